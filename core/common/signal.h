@@ -22,14 +22,15 @@ public:
             if (entry.id == id)
                 entry.slot = nullptr;
     }
-    void emit(Args... args) const {
+    // Not "emit": Qt takes that word for a macro.
+    void notify(Args... args) const {
         // Slots connected while emitting are not called this time.
         const size_t count = m_slots.size();
         for (size_t i = 0; i < count; ++i)
             if (Slot slot = m_slots[i].slot) // a copy: the slot may connect others
                 slot(args...);
     }
-    void operator()(Args... args) const { emit(args...); }
+    void operator()(Args... args) const { notify(args...); }
 
 private:
     struct Entry {

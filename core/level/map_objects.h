@@ -27,15 +27,15 @@ struct MapObjectsLoadResult {
     bool sprinfoRead = false;
 };
 
-// 1. Forgets names, doors, pushwalls and floor codes.
-// 2. Lists.txt; missing: "The names for walls/objects/floors won't be correct!" titled
-//    "Tessarand: Lists.txt not available!" and empty code lists.
-// 3. symbols.bmp; on failure "The symbols for walls/objects/floors won't be correct!" titled
-//    "Tessarand: Symbols.bmp not available!" and the picture stays as it was.
-// 4. sprinfo.txt; missing: "3DEdit won't be able to display the objects correctly!" titled
-//    "Tessarand: SprInfo.txt not available!" and the object information stays as it was, without
-//    defaults. Otherwise the object information is cleared, read, and the defaults for doors,
-//    pushwalls and floors applied.
+// Forgets names, doors, pushwalls and floor codes first, then reads:
+// - Lists.txt; missing: "The names for walls/objects/floors won't be correct!" titled
+//   "Tessarand: Lists.txt not available!" and empty code lists;
+// - symbols.bmp; on failure "The symbols for walls/objects/floors won't be correct!" titled
+//   "Tessarand: Symbols.bmp not available!" and the picture stays as it was;
+// - sprinfo.txt; missing: "3DEdit won't be able to display the objects correctly!" titled
+//   "Tessarand: SprInfo.txt not available!" and the object information stays as it was, without
+//   defaults. Otherwise the object information is cleared, read, and the defaults for doors,
+//   pushwalls and floors applied.
 // File names are matched without regard to case.
 MapObjectsLoadResult loadMapObjects(const std::filesystem::path& folder, TileVocabulary& vocabulary,
                                     SymbolImage& symbols, Prompter& prompter);

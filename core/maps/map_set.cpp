@@ -128,3 +128,26 @@ bool MapSet::removeMap(int index) {
     --m_highest;
     return true;
 }
+
+MapContent MapSet::content(int index) const {
+    MapContent content;
+    if (!hasMap(index))
+        return content;
+    content.header = m_headers[size_t(index)];
+    content.planes = m_planes[size_t(index)];
+    return content;
+}
+
+void MapSet::setContent(int index, MapContent content) {
+    if (!hasMap(index))
+        return;
+    m_headers[size_t(index)] = content.header;
+    m_planes[size_t(index)] = std::move(content.planes);
+}
+
+bool MapSet::insertMap(int index, MapContent content) {
+    if (!insertMap(index))
+        return false;
+    setContent(index, std::move(content));
+    return true;
+}

@@ -43,6 +43,15 @@ struct MapHeader {
 
 using Plane = std::vector<uint16_t>;
 
+// What one map slot holds, so that a removed map can be put back exactly (the MAPHEAD offsets
+// stay with the file, not with the maps).
+struct MapContent {
+    MapHeader header;
+    std::array<Plane, kMaxPlanes> planes;
+
+    bool operator==(const MapContent&) const = default;
+};
+
 class MapSet {
 public:
     uint16_t rlewTag() const { return m_rlewTag; }
@@ -93,6 +102,13 @@ public:
     bool insertMap(int index);
     // Removes the map; the later ones move down. False when there is no such map.
     bool removeMap(int index);
+
+    // A copy of map index (empty content when there is no such map).
+    MapContent content(int index) const;
+    // Puts content into an existing map slot, planes as they are in it.
+    void setContent(int index, MapContent content);
+    // Inserts a map with this content at index, as insertMap() does with an empty one.
+    bool insertMap(int index, MapContent content);
 
 private:
     int planeCount() const { return m_thirdPlane ? 3 : 2; }

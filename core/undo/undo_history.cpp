@@ -4,9 +4,9 @@ template <class Change>
 void UndoHistory::changing(Change change) {
     const bool wasClean = isClean();
     change();
-    changed.emit();
+    changed.notify();
     if (isClean() != wasClean)
-        cleanChanged.emit(isClean());
+        cleanChanged.notify(isClean());
 }
 
 void UndoHistory::push(std::unique_ptr<UndoCommand> command, bool alreadyApplied) {

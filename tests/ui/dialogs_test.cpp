@@ -1,5 +1,5 @@
-#include "app/config_page.h"
-#include "app/file_dialogs.h"
+#include "customize/config_page.h"
+#include "common/file_dialogs.h"
 #include "app/goto_level_dialog.h"
 
 #include <QButtonGroup>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 TEST(FileDialogs, FiltersKeepTheirDescriptionsAndMatchAnyCase) {
-    QStringList filters = qtNameFilters(fileDialogSpec(GameFileDialog::LoadMaps).filter);
+    QStringList filters = qtNameFilters(fileDialogOptions(GameFileDialog::LoadMaps).filter);
     ASSERT_EQ(filters.size(), 8);
     EXPECT_EQ(filters[0], "All GAMEMAPS/MAPTEMP files ([gG][aA][mM][eE][mM][aA][pP][sS].* "
                           "[mM][aA][pP][tT][eE][mM][pP].*)");
@@ -37,24 +37,16 @@ TEST(FileDialogs, TitlesAndDefaultNames) {
         {GameFileDialog::SaveScreens, "Save screens...", "", true},
     };
     for (const Case& c : cases) {
-        FileDialogSpec spec = fileDialogSpec(c.kind);
+        FileDialogOptions spec = fileDialogOptions(c.kind);
         EXPECT_EQ(spec.title, c.title);
         EXPECT_EQ(spec.defaultName, c.defaultName);
         EXPECT_EQ(spec.save, c.save);
     }
-    EXPECT_TRUE(fileDialogSpec(GameFileDialog::SaveSprites).filter.startsWith("All VSWAP files (VSWAP.*)|"));
-    EXPECT_TRUE(fileDialogSpec(GameFileDialog::SaveWalls).filter.startsWith("All VSWAP/GFXTILES files|"));
+    EXPECT_TRUE(fileDialogOptions(GameFileDialog::SaveSprites).filter.startsWith("All VSWAP files (VSWAP.*)|"));
+    EXPECT_TRUE(fileDialogOptions(GameFileDialog::SaveWalls).filter.startsWith("All VSWAP/GFXTILES files|"));
 }
 
-TEST(GotoLevel, OnlyExistingLevelsAreSelected) {
-    struct Case {
-        const char* text;
-        int highest;
-        int expected;
-    };
-    for (Case c : {Case{"1", 9, 0}, Case{"10", 9, 9}, Case{"11", 9, -1}, Case{"0", 9, -1},
-                   Case{"", 9, -1}, Case{"abc", 9, -1}, Case{"3x", 9, 2}, Case{"1", -1, -1}})
-        EXPECT_EQ(mapIndexForLevelText(c.text, c.highest), c.expected) << c.text;
+TEST(GotoLevel, DialogAsksForAtMostFourDigits) {
     CGotoLevelDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), "Goto Level");
     EXPECT_EQ(dialog.levelEdit()->maxLength(), 4);

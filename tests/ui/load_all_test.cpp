@@ -33,7 +33,7 @@ TEST(LoadAll, LoadsEveryKindAndSaveAllWritesOnlyWhatChanged) {
     ASSERT_TRUE(scan);
     CLoadAllDlg dialog(*scan, QString::fromStdString(shell.game.path().string()), "WL6");
     shell.prompter.clear();
-    shell.dialog->LoadAllFiles(dialog.selection(), /*compressAll*/ false);
+    shell.dialog->files().LoadAllFiles(dialog.selection(), /*compressAll*/ false);
     EXPECT_TRUE(shell.prompter.empty()) << shell.prompter.prompts()[0].text;
     for (DataKind kind : {DataKind::Maps, DataKind::Walls, DataKind::Sprites, DataKind::Sounds,
                           DataKind::Graphics, DataKind::Fonts, DataKind::Tile8s, DataKind::Screens,
@@ -54,7 +54,7 @@ TEST(LoadAll, LoadsEveryKindAndSaveAllWritesOnlyWhatChanged) {
     EXPECT_FALSE(fs::exists(shell.game / "VGAGRAPH.WL1.bak"));
 
     // Loading one kind on its own ends the Load All session.
-    shell.dialog->LoadMusicFile(shell.file("AUDIOT.WL1"));
+    shell.dialog->files().LoadMusicFile(shell.file("AUDIOT.WL1"));
     shell.dialog->setChanged(DataKind::Maps, true);
     EXPECT_FALSE(saveAll->isEnabled());
 }
@@ -65,7 +65,7 @@ TEST(LoadAll, CompressAllRewritesEveryKindButMusic) {
     LoadAllSelection selection =
         selectFilesForExtension(*scanFolder(shell.game.path()), shell.game.path().string(), "WL1");
     shell.prompter.clear();
-    shell.dialog->LoadAllFiles(selection, /*compressAll*/ true);
+    shell.dialog->files().LoadAllFiles(selection, /*compressAll*/ true);
     EXPECT_TRUE(shell.prompter.empty()) << shell.prompter.prompts()[0].text;
     for (const char* name : {"GAMEMAPS.WL1.bak", "MAPHEAD.WL1.bak", "VSWAP.WL1.bak",
                              "VGAGRAPH.WL1.bak", "VGAHEAD.WL1.bak"})
@@ -74,7 +74,7 @@ TEST(LoadAll, CompressAllRewritesEveryKindButMusic) {
     // What was written loads again to the same content.
     std::vector<uint16_t> before(shell.dialog->maps().plane(4, 1).begin(),
                                  shell.dialog->maps().plane(4, 1).end());
-    shell.dialog->LoadAllFiles(selection, false);
+    shell.dialog->files().LoadAllFiles(selection, false);
     EXPECT_EQ(std::vector<uint16_t>(shell.dialog->maps().plane(4, 1).begin(),
                                     shell.dialog->maps().plane(4, 1).end()),
               before);

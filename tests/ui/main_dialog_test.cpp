@@ -1,5 +1,5 @@
 #include "app/commands.h"
-#include "app/config_page.h"
+#include "customize/config_page.h"
 #include "app/status_panel.h"
 #include "app/tessarand_dlg.h"
 #include "common/file_io.h"

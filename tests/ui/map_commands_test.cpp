@@ -1,8 +1,12 @@
-#include "app/map_navigation.h"
+#include "level/map_navigation.h"
+#include "app/map_navigator.h"
 #include "app/tessarand_dlg.h"
 #include "shell_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
+#include "maps/map_exchange.h"
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -94,19 +98,19 @@ TEST(MapCommands, PrevNextGotoAndInvalidNumbers) {
     f.dialog->runCommand(32783); // Next
     f.dialog->runCommand(32783); // already last: nothing
     EXPECT_EQ(f.dialog->state().currentMap, 2);
-    f.dialog->gotoLevel("1");
+    f.dialog->navigator().gotoLevel("1");
     EXPECT_EQ(f.dialog->state().currentMap, 0);
     EXPECT_FALSE(f.nav().prevButton()->isEnabled());
     for (const char* bad : {"0", "", "4"}) {
         f.prompter.clear();
-        f.dialog->gotoLevel(bad);
+        f.dialog->navigator().gotoLevel(bad);
         ASSERT_EQ(f.prompter.prompts().size(), 1u) << bad;
         EXPECT_EQ(f.prompter.prompts()[0].title, "Error");
         EXPECT_EQ(f.prompter.prompts()[0].text, "This level doesn't exist!");
         EXPECT_EQ(f.dialog->state().currentMap, 0);
     }
     f.prompter.clear();
-    f.dialog->SetCurrentMap(7);
+    f.dialog->navigator().SetCurrentMap(7);
     ASSERT_EQ(f.prompter.prompts().size(), 1u);
     EXPECT_EQ(f.prompter.prompts()[0].title, "CTessarandDlg::SetCurrentMap()");
     EXPECT_EQ(f.prompter.prompts()[0].text, "Invalid map number: 7");
@@ -139,4 +143,43 @@ TEST(StartUp, ShippedDefinitionsLoadWithoutAnyMessage) {
     }()));
     spear.open();
     EXPECT_NE(wolf.dialog->palette()[166], spear.dialog->palette()[166]);
+}
+
+TEST(MapCommands, InsertDeleteAndImportAreUndoneAndRedoneFromTheMainWindow) {
+    ShellFixture shell;
+    ASSERT_EQ(shell.dialog->files().LoadMaps(shell.gameFile("GAMEMAPS.WL1"), std::nullopt), 1);
+    shell.dialog->navigator().SetCurrentMap(2);
+    const std::filesystem::path exchange = shell.game / "map1.map";
+    ASSERT_TRUE(exportMap(shell.dialog->maps(), 0, exchange, shell.prompter));
+    shell.dialog->show();
+    QApplication::setActiveWindow(shell.dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.dialog.get()));
+
+    auto everyMap = [&] {
+        std::vector<MapContent> maps;
+        for (int i = 0; i <= shell.dialog->maps().highestMapIndex(); ++i)
+            maps.push_back(shell.dialog->maps().content(i));
+        return maps;
+    };
+    const auto loaded = everyMap();
+    shell.dialog->sendAppMessage(AppMessage::InsertMap);
+    shell.dialog->sendAppMessage(AppMessage::DeleteMap);
+    shell.dialog->sendAppMessage(AppMessage::DeleteMap);
+    shell.dialog->navigator().ImportMap(QString::fromStdString(exchange.string()));
+    const auto edited = everyMap();
+    EXPECT_EQ(shell.dialog->maps().header(shell.dialog->state().currentMap).nameText(), "Wolf1 Map1");
+    EXPECT_TRUE(shell.dialog->state().changed(DataKind::Maps));
+
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(shell.dialog.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(everyMap() == loaded);
+    EXPECT_EQ(shell.dialog->state().currentMap, 2);
+    EXPECT_EQ(shell.dialog->mapNavigation()->mapNumber(), "Map 3/10");
+    EXPECT_FALSE(shell.dialog->state().changed(DataKind::Maps)) << "back at the loaded state";
+
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(shell.dialog.get(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(shell.dialog.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(everyMap() == edited);
+    EXPECT_TRUE(shell.dialog->state().changed(DataKind::Maps));
 }

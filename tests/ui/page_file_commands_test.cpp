@@ -23,9 +23,9 @@ TEST(PageFileCommands, LoadedWallsAndSpritesAppearInTheStatusPanel) {
     shell.dialog->sendAppMessage(AppMessage::PenChanged, 1, &wall);
     EXPECT_TRUE(shell.dialog->statusPanel()->picture(status::LeftWallPicture).isNull());
 
-    ASSERT_TRUE(shell.dialog->LoadTextures(shell.vswap()));
-    ASSERT_TRUE(shell.dialog->LoadSprites(shell.vswap()));
-    ASSERT_TRUE(shell.dialog->LoadSounds(shell.vswap()));
+    ASSERT_TRUE(shell.dialog->files().LoadTextures(shell.vswap()));
+    ASSERT_TRUE(shell.dialog->files().LoadSprites(shell.vswap()));
+    ASSERT_TRUE(shell.dialog->files().LoadSounds(shell.vswap()));
     EXPECT_TRUE(shell.prompter.empty()) << shell.prompter.prompts()[0].text;
     for (int saveCommand : {32798, 32792, 32883})
         EXPECT_TRUE(shell.dialog->commandAction(saveCommand)->isEnabled()) << saveCommand;
@@ -45,26 +45,26 @@ TEST(PageFileCommands, LoadedWallsAndSpritesAppearInTheStatusPanel) {
 TEST(PageFileCommands, SavingSpritesKeepsABackupAndClearsTheFlag) {
     REQUIRE_GAME_DATA();
     Shell shell;
-    ASSERT_TRUE(shell.dialog->LoadSprites(shell.vswap()));
+    ASSERT_TRUE(shell.dialog->files().LoadSprites(shell.vswap()));
     Bytes original = *readWholeFile(shell.game / "VSWAP.WL1");
     shell.dialog->setChanged(DataKind::Sprites, true);
     shell.dialog->setLocked(DataKind::Sprites, true);
-    ASSERT_TRUE(shell.dialog->SaveSprites(shell.vswap()));
+    ASSERT_TRUE(shell.dialog->files().SaveSprites(shell.vswap()));
     EXPECT_FALSE(shell.dialog->state().changed(DataKind::Sprites));
     EXPECT_FALSE(shell.dialog->state().locked(DataKind::Sprites));
     EXPECT_EQ(*readWholeFile(shell.game / "VSWAP.WL1.bak"), original);
-    ASSERT_TRUE(shell.dialog->LoadSprites(shell.vswap()));
+    ASSERT_TRUE(shell.dialog->files().LoadSprites(shell.vswap()));
     EXPECT_EQ(shell.dialog->pageFile().sprites.count(), 436u);
 }
 
 TEST(PageFileCommands, UnreadableFileSaysSoAndKeepsWhatWasLoaded) {
     REQUIRE_GAME_DATA();
     Shell shell;
-    ASSERT_TRUE(shell.dialog->LoadTextures(shell.vswap()));
+    ASSERT_TRUE(shell.dialog->files().LoadTextures(shell.vswap()));
     ASSERT_TRUE(writeWholeFile(shell.game / "VSWAP.BAD", Bytes(20, 0xFF)));
-    EXPECT_FALSE(shell.dialog->LoadTextures(QString::fromStdString((shell.game / "VSWAP.BAD").string())));
+    EXPECT_FALSE(shell.dialog->files().LoadTextures(QString::fromStdString((shell.game / "VSWAP.BAD").string())));
     EXPECT_FALSE(shell.prompter.empty());
     EXPECT_EQ(shell.dialog->pageFile().walls.count(), 106u);
-    EXPECT_FALSE(shell.dialog->LoadSprites(QString::fromStdString((shell.game / "NONE.WL1").string())));
+    EXPECT_FALSE(shell.dialog->files().LoadSprites(QString::fromStdString((shell.game / "NONE.WL1").string())));
     EXPECT_EQ(shell.prompter.prompts().back().title, "CTessarandDlg::LoadSprites(): Cannot open file:");
 }

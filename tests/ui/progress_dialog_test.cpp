@@ -1,4 +1,4 @@
-#include "app/progress_dialog.h"
+#include "common/progress_dialog.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

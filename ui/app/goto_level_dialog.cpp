@@ -17,16 +17,3 @@ CGotoLevelDlg::CGotoLevelDlg(QWidget* parent) : QDialog(parent) {
 }
 
 QString CGotoLevelDlg::levelText() const { return m_level->text(); }
-
-int mapIndexForLevelText(const QString& text, int highestMapIndex) {
-    int number = 0;
-    for (QChar c : text.trimmed()) {
-        if (!c.isDigit())
-            break;
-        number = number * 10 + c.digitValue();
-    }
-    int index = number - 1;
-    if (index < 0 || index > highestMapIndex)
-        return -1;
-    return index;
-}

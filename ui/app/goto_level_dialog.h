@@ -15,7 +15,3 @@ public:
 private:
     QLineEdit* m_level;
 };
-
-// The map index a typed level number selects, or -1 when no such level exists
-// (the number is read as decimal; leading digits count, none reads as 0).
-int mapIndexForLevelText(const QString& text, int highestMapIndex);

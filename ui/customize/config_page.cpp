@@ -1,4 +1,4 @@
-#include "app/config_page.h"
+#include "customize/config_page.h"
 
 #include "common/prompter.h"
 

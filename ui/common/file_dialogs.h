@@ -18,7 +18,7 @@ enum class GameFileDialog {
     ExportMap, ImportMap,
 };
 
-struct FileDialogSpec {
+struct FileDialogOptions {
     QString title;
     QString defaultName; // open dialogs only
     QString filter;      // "Description|patterns|...||"
@@ -26,7 +26,7 @@ struct FileDialogSpec {
     QString defaultSuffix; // added when the typed name has none
 };
 
-FileDialogSpec fileDialogSpec(GameFileDialog kind);
+FileDialogOptions fileDialogOptions(GameFileDialog kind);
 
 // "A|a.*;b.*|B|*.x||" -> {"A (…)", "B (…)"}; every pattern is spelled to match any case.
 QStringList qtNameFilters(const QString& filter);
@@ -35,4 +35,4 @@ QString caseInsensitivePattern(const QString& pattern);
 
 // Runs the dialog; empty when cancelled. startPath: the last path of the kind (save dialogs).
 QString runGameFileDialog(QWidget* parent, GameFileDialog kind, const QString& startPath = {});
-QString runFileDialog(QWidget* parent, const FileDialogSpec& spec, const QString& startPath = {});
+QString runFileDialog(QWidget* parent, const FileDialogOptions& spec, const QString& startPath = {});

@@ -1,4 +1,4 @@
-#include "app/map_navigation.h"
+#include "level/map_navigation.h"
 
 #include "app/commands.h"
 

@@ -1,4 +1,4 @@
-#include "app/qt_images.h"
+#include "common/qt_images.h"
 
 QImage toQImage(const IndexedImage& image, const Palette& palette, int transparentIndex,
                 QRgb background) {

@@ -1,4 +1,4 @@
-#include "app/text_screen_preview.h"
+#include "vgagraph/text_screen_preview.h"
 
 #include "vgagraph/cp437.h"
 #include "vgagraph/text_screen.h"

@@ -1,4 +1,4 @@
-#include "app/map_preview.h"
+#include "level/map_preview.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "app/file_dialogs.h"
+#include "common/file_dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -34,7 +34,7 @@ const QString kLevelMapFilter = "Level Maps|*.MAP|Alle Dateien|*.*||";
 
 } // namespace
 
-FileDialogSpec fileDialogSpec(GameFileDialog kind) {
+FileDialogOptions fileDialogOptions(GameFileDialog kind) {
     switch (kind) {
     case GameFileDialog::LoadMaps:
         return {"Load maps...", "GAMEMAPS.*;MAPTEMP.*", kMapsFilter};
@@ -111,10 +111,10 @@ QStringList qtNameFilters(const QString& filter) {
 }
 
 QString runGameFileDialog(QWidget* parent, GameFileDialog kind, const QString& startPath) {
-    return runFileDialog(parent, fileDialogSpec(kind), startPath);
+    return runFileDialog(parent, fileDialogOptions(kind), startPath);
 }
 
-QString runFileDialog(QWidget* parent, const FileDialogSpec& spec, const QString& startPath) {
+QString runFileDialog(QWidget* parent, const FileDialogOptions& spec, const QString& startPath) {
     QFileDialog dialog(parent, spec.title);
     // Our patterns carry character classes; show the descriptions as they are written.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);

@@ -1,0 +1,107 @@
+#include "document/document.h"
+
+#include "app/extensions.h"
+#include "image/palette_files.h"
+#include "level/map_objects.h"
+
+Document::Document(Prompter& prompter) : palette(wolfensteinPalette()), m_prompter(&prompter) {
+    state.onChangedFlag = [this](DataKind kind) { changedFlagChanged.notify(kind); };
+    // Undoing back to the saved state makes the maps unchanged again, and away from it changed.
+    mapHistory.cleanChanged.connect([this](bool clean) { setChanged(DataKind::Maps, !clean); });
+    mapHistory.changed.connect([this] { mapsEdited.notify(); });
+}
+
+std::filesystem::path Document::settingsPath() const { return m_programFolder / kSettingsFileName; }
+
+void Document::startUp(const std::filesystem::path& programFolder) {
+    m_programFolder = programFolder;
+    builtinLevel = loadBuiltinLevel(programFolder);
+    builtinScreen = loadBuiltinTextScreen(programFolder);
+    state.programFolder = programFolder.string() + "/";
+    settings = readSettingsFile(settingsPath());
+    state.wheelStep = settings.wheelStep();
+    state.tooltipsEnabled = settings.tooltips;
+
+    state.extensions = readExtensionsFile(programFolder / kExtensionsFileName, *m_prompter);
+    ExtensionEntry chosen = state.extensions.startupChoice(settings.lastExtension);
+    loadMapObjects(chosen.mapObjectFolder);
+    loadPalette(chosen.paletteName);
+    state.mapObjectFolders = listMapObjectFolders(programFolder);
+    state.paletteNames = scanPaletteFolder(programFolder / kPaletteFolderName, *m_prompter);
+}
+
+void Document::shutDown() {
+    if (m_shutDown || m_programFolder.empty())
+        return;
+    m_shutDown = true;
+    writeSettingsFile(settingsPath(), settings);
+    writeExtensionsFile(m_programFolder / kExtensionsFileName, state.extensions);
+}
+
+bool Document::selectMap(int n) {
+    if (n < 0 || n > maps.highestMapIndex()) {
+        m_prompter->tell("CTessarandDlg::SetCurrentMap()", "Invalid map number: " + std::to_string(n),
+                         PromptIcon::Exclamation);
+        return false;
+    }
+    state.currentMap = uint16_t(n);
+    currentMapChanged.notify(n);
+    return true;
+}
+
+void Document::setChanged(DataKind kind, bool changed) {
+    // A save makes the current step the one the file holds.
+    if (kind == DataKind::Maps && !changed && !mapHistory.isClean())
+        mapHistory.setClean();
+    state.setChanged(kind, changed);
+}
+
+void Document::setLocked(DataKind kind, bool locked) { state.setLocked(kind, locked); }
+
+void Document::setLoaded(DataKind kind, bool loaded) {
+    if (state.loaded(kind) == loaded)
+        return;
+    state.setLoaded(kind, loaded);
+    loadedChanged.notify(kind);
+}
+
+void Document::pushMapEdit(std::unique_ptr<UndoCommand> command, bool alreadyApplied) {
+    mapHistory.push(std::move(command), alreadyApplied);
+}
+
+void Document::mapsReplaced() {
+    mapHistory.clear();
+    state.thirdPlaneEnabled = maps.thirdPlaneEnabled();
+    mapsEdited.notify();
+}
+
+bool Document::loadPalette(const std::string& name) {
+    std::optional<Palette> loaded =
+        readPaletteFile(m_programFolder / kPaletteFolderName / (name + ".pal"));
+    if (!loaded) {
+        m_prompter->tell("Tessarand", "Can't find palette!");
+        return false;
+    }
+    setPalette(*loaded);
+    return true;
+}
+
+void Document::setPalette(const Palette& newPalette) {
+    palette = newPalette;
+    paletteChanged.notify();
+}
+
+void Document::loadMapObjects(const std::string& folder) {
+    MapObjectsLoadResult result =
+        ::loadMapObjects(mapObjectFolderPath(m_programFolder, folder), vocabulary, symbols, *m_prompter);
+    if (result.symbolsLoaded)
+        symbolsChanged.notify();
+    vocabularyChanged.notify();
+}
+
+void Document::pick(const CellReport& report, bool leftButton) {
+    if (!applyPick(pen(leftButton), report, editMode))
+        m_prompter->tell("Tessarand", "Error 28:OnPenChanged");
+    penChosen = true;
+    pensChanged.notify();
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The open game data and what every page shares about it: the archives, the document state
+// (loaded, changed and locked flags, current map), the settings, the current palette, the tile
+// vocabulary with its symbols, and the undo history of the maps. Pages and controls get this
+// object (or the part they edit), never the main window; they hear of changes through its
+// signals.
+
+#include "app/document_state.h"
+#include "app/settings.h"
+#include "common/game_file_path.h"
+#include "common/prompter.h"
+#include "common/signal.h"
+#include "document/pens.h"
+#include "image/palette.h"
+#include "level/builtin_resources.h"
+#include "level/symbol_image.h"
+#include "level/tile_vocabulary.h"
+#include "maps/map_set.h"
+#include "music/music_archive.h"
+#include "pagefile/page_file.h"
+#include "undo/undo_history.h"
+#include "vgagraph/graphics_archive.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Document {
+public:
+    explicit Document(Prompter& prompter);
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // Reads the settings, the extension table, the built-in level and screen, the start-up
+    // extension's map objects and palette, and the lists the Config page offers.
+    void startUp(const std::filesystem::path& programFolder);
+    // Writes the settings and the extension table back, once.
+    void shutDown();
+
+    Prompter& prompter() { return *m_prompter; }
+    const std::filesystem::path& programFolder() const { return m_programFolder; }
+    std::filesystem::path settingsPath() const;
+
+    Settings settings;
+    DocumentState state;
+    Palette palette;
+    MapSet maps;
+    PageFile pageFile;
+    GraphicsArchive graphics;
+    GameFilePath lastVgaGraph, lastVgaHead;
+    MusicArchive music;
+    TileVocabulary vocabulary;
+    SymbolImage symbols;
+    BuiltinLevel builtinLevel;
+    std::vector<uint8_t> builtinScreen;
+    // Every edit of the map set is a step here; its clean point is the maps' saved state.
+    UndoHistory mapHistory;
+
+    // The codes on the two mouse buttons, shared by the map, the 3D view and the status panel.
+    PenPair leftPen, rightPen;
+    // Until a pen is chosen the status panel keeps its "Nothing" texts.
+    bool penChosen = false;
+    MapEditMode editMode = MapEditMode::Walls;
+    PenPair& pen(bool left) { return left ? leftPen : rightPen; }
+    // A pick from a tile window or the map; a pick of an unknown kind gets "Error 28".
+    void pick(const CellReport& pick, bool leftButton);
+
+    int currentMap() const { return state.currentMap; }
+    // Selects map n for every page; out of range: a message and no change.
+    bool selectMap(int n);
+
+    // Changed flags change only here: locks respected, Save All follows.
+    void setChanged(DataKind kind, bool changed);
+    void setLocked(DataKind kind, bool locked);
+    void setLoaded(DataKind kind, bool loaded);
+
+    // A map edit as one undoable step (applied first unless it already was).
+    void pushMapEdit(std::unique_ptr<UndoCommand> command, bool alreadyApplied = false);
+    // The maps were replaced by a load: no step before it can be undone.
+    void mapsReplaced();
+
+    bool loadPalette(const std::string& name);
+    void setPalette(const Palette& palette);
+    void loadMapObjects(const std::string& folder);
+
+    Signal<int> currentMapChanged;
+    Signal<> paletteChanged;
+    Signal<> symbolsChanged;
+    // The map objects (names, symbols) were read again.
+    Signal<> vocabularyChanged;
+    // The content or the shape of the map set changed (an edit, an undo, a redo).
+    Signal<> mapsEdited;
+    Signal<DataKind> changedFlagChanged;
+    Signal<DataKind> loadedChanged;
+    Signal<> pensChanged;
+    // A setting changed by a load (the RLEW tag in use).
+    Signal<> settingsChanged;
+
+private:
+    Prompter* m_prompter;
+    std::filesystem::path m_programFolder;
+    bool m_shutDown = false;
+};
