@@ -46,6 +46,7 @@ TEST(PageFileCommands, SavingSpritesKeepsABackupAndClearsTheFlag) {
     REQUIRE_GAME_DATA();
     Shell shell;
     ASSERT_TRUE(shell.dialog->files().LoadSprites(shell.vswap()));
+    const SpriteSet loaded = shell.dialog->pageFile().sprites;
     Bytes original = *readWholeFile(shell.game / "VSWAP.WL1");
     shell.dialog->setChanged(DataKind::Sprites, true);
     shell.dialog->setLocked(DataKind::Sprites, true);
@@ -54,7 +55,13 @@ TEST(PageFileCommands, SavingSpritesKeepsABackupAndClearsTheFlag) {
     EXPECT_FALSE(shell.dialog->state().locked(DataKind::Sprites));
     EXPECT_EQ(*readWholeFile(shell.game / "VSWAP.WL1.bak"), original);
     ASSERT_TRUE(shell.dialog->files().LoadSprites(shell.vswap()));
-    EXPECT_EQ(shell.dialog->pageFile().sprites.count(), 436u);
+    const SpriteSet& reloaded = shell.dialog->pageFile().sprites;
+    ASSERT_EQ(reloaded.count(), 436u);
+    for (size_t i = 0; i < reloaded.count(); ++i) {
+        ASSERT_EQ(reloaded.hasImage(i), loaded.hasImage(i)) << i;
+        if (loaded.hasImage(i))
+            EXPECT_TRUE(reloaded.picture(i) == loaded.picture(i)) << "sprite " << i;
+    }
 }
 
 TEST(PageFileCommands, UnreadableFileSaysSoAndKeepsWhatWasLoaded) {

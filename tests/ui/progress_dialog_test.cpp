@@ -1,4 +1,9 @@
 #include "common/progress_dialog.h"
+#include "common/qt_prompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -63,16 +68,34 @@ TEST(ProgressDialog, CancelEndsWithTwoAtOnceAndTheJobStopsBeforeReturning) {
 
 TEST(ProgressDialog, QuestionsFromTheWorkerAreAnsweredOnTheInterfaceThread) {
     CProgressDlg dialog;
-    RecordingPrompter prompter;
-    prompter.script(PromptAnswer::No);
+    QtPrompter prompter;
+    QThread* askingThread = nullptr;
+    QThread* boxThread = nullptr;
+    QString boxText;
+    // Answers the box as a user would, from the interface thread's event loop.
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            boxThread = box->thread();
+            boxText = box->text();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answerer.start(5);
     JobResult result = dialog.runJob(
-        [](JobContext& job) {
+        [&](JobContext& job) {
+            askingThread = QThread::currentThread();
             bool yes = job.prompter().askYesNo("Tessarand", "Go on?");
             return yes ? JobResult::Success : JobResult::Failure;
         },
         prompter);
-    EXPECT_EQ(result, JobResult::Failure);
-    ASSERT_EQ(prompter.prompts().size(), 1u);
+    EXPECT_EQ(result, JobResult::Failure) << "the No clicked on the box reached the worker";
+    EXPECT_EQ(boxText, "Go on?");
+    EXPECT_NE(askingThread, qApp->thread());
+    EXPECT_EQ(boxThread, qApp->thread());
 }
 
 TEST(ProgressDialog, BarIsPureGreen) {

@@ -40,12 +40,18 @@ TEST(VgaCommands, CompleteLoadAndSaveKeepTheGraphics) {
     EXPECT_TRUE(shell.dialog->state().loaded(DataKind::Graphics));
     EXPECT_TRUE(shell.dialog->state().loaded(DataKind::Screens));
     EXPECT_EQ(shell.dialog->graphics().screens().size(), 2u);
+    const std::vector<IndexedImage> pictures = shell.dialog->graphics().pictures().pictures;
+    const std::vector<TextScreen> screens = shell.dialog->graphics().screens();
+    const auto fonts = shell.dialog->graphics().fonts();
     shell.dialog->setChanged(DataKind::Fonts, true);
     ASSERT_TRUE(shell.dialog->files().SaveVgaParts(command::SaveVgaAll, shell.file("VGAGRAPH.WL1")));
     EXPECT_FALSE(shell.dialog->state().changed(DataKind::Fonts));
     EXPECT_TRUE(fs::exists(shell.game / "VGAGRAPH.WL1.bak"));
     ASSERT_TRUE(shell.dialog->files().LoadVgaParts(VgaLoadKind::Complete, shell.file("VGAGRAPH.WL1")));
-    EXPECT_EQ(shell.dialog->graphics().pictures().pictures.size(), 144u);
+    ASSERT_EQ(shell.dialog->graphics().pictures().pictures.size(), 144u);
+    EXPECT_TRUE(shell.dialog->graphics().pictures().pictures == pictures);
+    EXPECT_TRUE(shell.dialog->graphics().screens() == screens);
+    EXPECT_TRUE(shell.dialog->graphics().fonts() == fonts);
 }
 
 TEST(VgaCommands, MissingDictionaryAsksForItAndStopsWhenCancelled) {
