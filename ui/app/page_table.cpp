@@ -1,7 +1,7 @@
 #include "app/page_table.h"
 
 #include "app/window_frame.h"
-#include "customize/config_page.h"
+#include "common/lazy_page.h"
 #include "document/document.h"
 #include "image/rgb555.h"
 #include "level/level_symbol_render.h"
@@ -35,7 +35,7 @@ QWidget* emptyPage(const QString& caption) {
 
 } // namespace
 
-CPageTable::CPageTable(Document& document, QWidget* face, CPropConfig* config)
+CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*()> makeConfig)
     : QObject(face), m_doc(document) {
     m_sheet = new QTabWidget(face);
     m_sheet->setGeometry(CWindowFrame::kSheetNormal);
@@ -62,7 +62,8 @@ CPageTable::CPageTable(Document& document, QWidget* face, CPropConfig* config)
                                      {"Music", placeholderPage("Music")}}),
                     "Audio");
     m_sheet->addTab(screens, "Screens");
-    m_sheet->addTab(nested("Customize", {{"Config", config},
+    m_config = new CLazyPage("Config", std::move(makeConfig));
+    m_sheet->addTab(nested("Customize", {{"Config", m_config},
                                          {"Palette", placeholderPage("Palette")},
                                          {"Symbols", placeholderPage("Symbols")}}),
                     "Customize");
@@ -77,6 +78,8 @@ CPageTable::CPageTable(Document& document, QWidget* face, CPropConfig* config)
     refreshMapPreview();
     refreshScreenPreview();
 }
+
+QWidget* CPageTable::configContent() { return m_config->content(); }
 
 QWidget* CPageTable::nested(const QString& caption, const QList<QPair<QString, QWidget*>>& pages) {
     auto* page = new QWidget;

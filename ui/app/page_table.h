@@ -6,10 +6,11 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class CMapNavigation;
 class CMapPreview;
-class CPropConfig;
+class CLazyPage;
 class CTextScreenPreview;
 class Document;
 class QTabWidget;
@@ -18,7 +19,10 @@ class QWidget;
 class CPageTable : public QObject {
     Q_OBJECT
 public:
-    CPageTable(Document& document, QWidget* face, CPropConfig* config);
+    // makeConfig builds the Config page when it is first needed.
+    CPageTable(Document& document, QWidget* face, std::function<QWidget*()> makeConfig);
+    // The Config page, built now if it was not yet.
+    QWidget* configContent();
 
     QTabWidget* sheet() const { return m_sheet; }
     QTabWidget* nestedSheet(const QString& pageCaption) const { return m_nested.value(pageCaption); }
@@ -40,4 +44,5 @@ private:
     CMapNavigation* m_mapNavigation = nullptr;
     CMapPreview* m_mapPreview = nullptr;
     CTextScreenPreview* m_screenPreview = nullptr;
+    CLazyPage* m_config = nullptr;
 };

@@ -64,8 +64,7 @@ CTessarandDlg::CTessarandDlg(const Options& options, QWidget* parent) : QWidget(
         QDir::setCurrent(stdPath);
     m_paletteGrid = paletteGridImage(m_doc->palette);
 
-    m_config = new CPropConfig(m_doc->settings, m_doc->state, *m_prompter);
-    m_pages = new CPageTable(*m_doc, face, m_config);
+    m_pages = new CPageTable(*m_doc, face, [this] { return makeConfigPage(); });
     m_files = new CLoadSaveController(*m_doc, *m_Progress, *m_toolbar, this,
                                       [this] { takeOverPendingSettings(); });
     m_navigator = new CMapNavigator(*m_doc, *m_pages->mapNavigation(), this,
@@ -91,16 +90,12 @@ void CTessarandDlg::connectDocument() {
     connect(m_toolbar, &CMainToolbar::commandTriggered, this, &CTessarandDlg::runCommand);
     connect(m_pages->mapNavigation(), &CMapNavigation::commandTriggered, this,
             &CTessarandDlg::runCommand);
-    connect(m_config, &CPropConfig::pendingChanged, this,
-            [this] { QTimer::singleShot(0, this, &CTessarandDlg::takeOverPendingSettings); });
-    connect(m_config, &CPropConfig::mapObjectsChosen, this,
-            [this](const QString& folder) { m_doc->loadMapObjects(folder.toStdString()); });
-    connect(m_config, &CPropConfig::paletteChosen, this,
-            [this](const QString& name) { m_doc->loadPalette(name.toStdString()); });
-    connect(m_files, &CLoadSaveController::extensionLoaded, m_config, &CPropConfig::selectExtension);
+    connect(m_files, &CLoadSaveController::extensionLoaded, this,
+            [this](const QString& extension) { configPage()->selectExtension(extension); });
     m_doc->settingsChanged.connect([this] {
-        m_config->rlewEdit()->setText(
-            QString("%1").arg(m_doc->settings.rlewTag, 4, 16, QChar('0')).toUpper());
+        if (m_config)
+            m_config->rlewEdit()->setText(
+                QString("%1").arg(m_doc->settings.rlewTag, 4, 16, QChar('0')).toUpper());
     });
     m_doc->currentMapChanged.connect([this](int n) { emit currentMapChanged(n); });
     m_doc->paletteChanged.connect([this] { emit paletteChanged(); });
@@ -113,6 +108,22 @@ void CTessarandDlg::connectDocument() {
         auto* redo = new QShortcut(keys, this);
         connect(redo, &QShortcut::activated, m_navigator, &CMapNavigator::redo);
     }
+}
+
+CPropConfig* CTessarandDlg::makeConfigPage() {
+    m_config = new CPropConfig(m_doc->settings, m_doc->state, *m_prompter);
+    connect(m_config, &CPropConfig::pendingChanged, this,
+            [this] { QTimer::singleShot(0, this, &CTessarandDlg::takeOverPendingSettings); });
+    connect(m_config, &CPropConfig::mapObjectsChosen, this,
+            [this](const QString& folder) { m_doc->loadMapObjects(folder.toStdString()); });
+    connect(m_config, &CPropConfig::paletteChosen, this,
+            [this](const QString& name) { m_doc->loadPalette(name.toStdString()); });
+    return m_config;
+}
+
+CPropConfig* CTessarandDlg::configPage() {
+    m_pages->configContent();
+    return m_config;
 }
 
 void CTessarandDlg::takeOverPendingSettings() {

@@ -74,7 +74,8 @@ public:
     CStatusPanel* statusPanel() const { return m_status; }
     QTabWidget* sheet() const;
     QTabWidget* nestedSheet(const QString& pageCaption) const;
-    CPropConfig* configPage() const { return m_config; }
+    // Built when the Customize page first shows it, or when something needs it.
+    CPropConfig* configPage();
     CMapNavigation* mapNavigation() const;
     CMapPreview* mapPreview() const;
     CTextScreenPreview* screenPreview() const;
@@ -101,6 +102,7 @@ protected:
 private:
     void takeOverPendingSettings();
     void connectDocument();
+    CPropConfig* makeConfigPage();
 
     QString m_programFolder;
     std::unique_ptr<Prompter> m_ownPrompter;
