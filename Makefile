@@ -1,3 +1,4 @@
+SHELL := /bin/bash
 # Setup, build, run and test in one command each. Both install what Debian 12 lacks first.
 BUILD_DIR ?= build
 PACKAGES := qt6-base-dev qt6-multimedia-dev libadplug-dev libgtest-dev libbenchmark-dev \
@@ -38,15 +39,21 @@ bench: deps
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
 	@for b in $(BUILD_DIR)-bench/bin/bench_*; do echo "== $$b"; $$b; done
 
-# Every reader under libFuzzer with AddressSanitizer and UBSan, FUZZ_SECONDS each.
+# Every reader under libFuzzer with AddressSanitizer and UBSan, FUZZ_SECONDS each, one after the
+# other, starting from seeds written from scratch. Not part of `make test`.
 fuzz: deps
 	@command -v clang++ >/dev/null || { if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi; \
 	    $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq clang; }
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARAND_FUZZ=ON
 	cmake --build $(BUILD_DIR)-fuzz -j $(JOBS)
-	@for f in $(BUILD_DIR)-fuzz/bin/*_fuzz; do echo "== $$f"; \
-	    mkdir -p $(BUILD_DIR)-fuzz/corpus/$$(basename $$f); \
-	    $$f -max_total_time=$(FUZZ_SECONDS) -max_len=70000 $(BUILD_DIR)-fuzz/corpus/$$(basename $$f) || exit 1; done
+	$(BUILD_DIR)-fuzz/bin/make_fuzz_seeds $(BUILD_DIR)-fuzz/seeds
+	@for f in $(BUILD_DIR)-fuzz/bin/*_fuzz; do name=$$(basename $$f); echo "== $$name"; \
+	    mkdir -p $(BUILD_DIR)-fuzz/corpus/$$name; \
+	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $$f -max_total_time=$(FUZZ_SECONDS) \
+	        -max_len=70000 -print_final_stats=1 -artifact_prefix=$(BUILD_DIR)-fuzz/$$name- \
+	        $(BUILD_DIR)-fuzz/corpus/$$name $(BUILD_DIR)-fuzz/seeds/$$name 2>&1 | \
+	        tee $(BUILD_DIR)-fuzz/$$name.log | grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY)"; \
+	    test $${PIPESTATUS[0]} -eq 0 || exit 1; done
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz

@@ -1,7 +1,7 @@
 // Converting a 128 x 128 24-bit bitmap to palette indices through the nearest-colour cache:
 // with the cache emptied before every conversion (every bucket searched once), and warm.
 
-#include "app/job.h"
+#include "common/job.h"
 #include "image/bmp_import.h"
 #include "support/bmp_builder.h"
 

@@ -1,14 +1,20 @@
 #pragma once
 // tessarand-cli is assembled from one file per kind of game data (cli/maps_commands.cpp, ...):
 // each registers what it adds to `info`, `export` and `compress-all`, and any command of its own.
+// Everything a command writes goes through writeOutputFile() or a safe-writing saver; nothing is
+// ever written into the game folder or over a file that was read.
 
 #include "app/load_all_scan.h"
+#include "app/settings.h"
+#include "common/byte_io.h"
+#include "common/file_stamp.h"
 #include "common/prompter.h"
 #include "image/palette.h"
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,14 +26,24 @@ constexpr int kExitUsage = 2;
 
 struct CliContext {
     std::filesystem::path programFolder; // resources (extensions.txt, palette/, MapObjects/)
+    std::filesystem::path inputFolder;   // the game folder; never written into
     LoadAllSelection selection;          // the files of the chosen extension
     Palette palette;                     // the extension's palette
-    std::map<std::string, std::string> options; // --name value
+    // Built-in defaults, or the INI given with --settings; never the editor's Tessarand.ini.
+    Settings settings;
+    std::map<std::string, std::string> options; // --name value; a flag has the value "1"
     StderrPrompter prompter;
+    // The input files as they were when read; a write refuses when one changed since, unless
+    // --force.
+    std::vector<FileStamp> inputStamps;
 
     std::string option(const std::string& name, const std::string& fallback = "") const {
         auto it = options.find(name);
         return it == options.end() ? fallback : it->second;
+    }
+    bool flag(const std::string& name) const { return options.count(name) != 0; }
+    void rememberInput(const std::filesystem::path& file) {
+        inputStamps.push_back(stampFile(file));
     }
 };
 
@@ -53,6 +69,11 @@ struct CliCommand {
     std::string usage;
     std::function<int(CliContext&, const std::vector<std::string>& positional)> run;
     int folderArgument = 0; // which positional argument is the game folder, -1 for none
+    // The options it accepts besides --ext, --settings, --force and --help, without the dashes:
+    // "seconds" takes a value (--seconds 10), "no-grid!" is a flag (--no-grid). Anything else is
+    // a usage error. Left empty, every option is taken, a flag being one followed by nothing or
+    // by another option.
+    std::set<std::string> options;
 };
 
 void registerKindHandler(KindHandler handler);
@@ -66,8 +87,31 @@ struct CliRegistration {
     explicit CliRegistration(CliCommand command) { registerCliCommand(std::move(command)); }
 };
 
+// --- the steps every writing command shares ---
+
+// Whether path lies in the game folder (or is one of the files read); such a path is never
+// written. Prints why when it does.
+bool refusedAsInput(const CliContext& context, const std::filesystem::path& path);
+// Creates a folder of the output; false (after "Cannot Open: folder") when it cannot.
+bool makeOutputFolder(CliContext& context, const std::filesystem::path& folder);
+// Before replacing files: false (after telling which) when an input changed on disk since it was
+// read and --force was not given.
+bool inputsUnchanged(CliContext& context);
+// Writes one output file through safe writing; false after a message.
+bool writeOutputFile(CliContext& context, const std::filesystem::path& path, ByteView data);
+// prefix + the number with at least `digits` digits + suffix: numberedName("wall", 7, 3, "")
+// is "wall007".
+std::string numberedName(const std::string& prefix, size_t number, int digits,
+                         const std::string& suffix = "");
+// An export of numbered items into outDir/folderName: each item's bytes (nothing skips it) under
+// name(index). The folder is made only when there is something to write.
+bool exportNumbered(CliContext& context, const std::filesystem::path& folder, size_t count,
+                    const std::function<std::string(size_t)>& name,
+                    const std::function<std::optional<Bytes>(size_t)>& encode);
+
 // Image exports write BMP or, with --image-format png, PNG.
 std::string imageExtension(const CliContext& context);
 struct IndexedImage;
-bool writeExportImage(const CliContext& context, const std::filesystem::path& pathWithoutExtension,
+std::optional<Bytes> encodeExportImage(const CliContext& context, const IndexedImage& image);
+bool writeExportImage(CliContext& context, const std::filesystem::path& pathWithoutExtension,
                       const IndexedImage& image);

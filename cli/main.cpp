@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "cli_registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,19 +23,46 @@ const char* const kUsage =
     "  tessarand-cli compress-all FOLDER OUTDIR [--ext EXT]\n"
     "      [--carmack-compress as-loaded|enable|disable] [--carmack-mode compatible|best]\n"
     "      [--sprite-compression none|good]\n";
+const char* const kCommonUsage =
+    "every command also takes --settings FILE (an INI with the editor's options; by default the\n"
+    "built-in ones are used), --force (write even when an input file changed meanwhile) and\n"
+    "--help\n";
 
-const std::vector<std::string> kExportKinds = {"maps",     "walls", "sprites", "sounds", "pictures",
-                                               "fonts",    "tile8s", "screens", "music"};
-const std::vector<std::string> kCountKeys = {"maps",     "walls",  "wall_side", "sprites",
-                                             "sprite_side", "sounds", "pictures",  "fonts",
-                                             "tile8s",   "screens", "songs"};
+const std::vector<std::string> kExportKinds = {"maps",  "walls",  "sprites", "sounds", "pictures",
+                                               "fonts", "tile8s", "screens", "music"};
+const std::vector<std::string> kCountKeys = {"maps",        "walls",   "wall_side", "sprites",
+                                             "sprite_side", "sounds",  "pictures",  "fonts",
+                                             "tile8s",      "screens", "songs"};
+
+// Options every command takes; a trailing "!" marks a flag.
+const std::set<std::string> kCommonOptions = {"ext", "settings", "force!", "help!"};
+
+struct BuiltIn {
+    const char* name;
+    size_t positionalCount;
+    const char* positionalText;
+    std::set<std::string> options;
+};
+const BuiltIn kBuiltIns[] = {
+    {"info", 1, "info takes one FOLDER", {"json!"}},
+    {"export", 2, "export takes FOLDER and OUTDIR", {"kinds", "image-format"}},
+    {"compress-all",
+     2,
+     "compress-all takes FOLDER and OUTDIR",
+     {"carmack-compress", "carmack-mode", "sprite-compression"}},
+};
+
+void printUsage(FILE* out) {
+    std::fputs(kUsage, out);
+    for (const CliCommand& command : cliCommands())
+        std::fprintf(out, "  %s\n", command.usage.c_str());
+    std::fputs(kCommonUsage, out);
+}
 
 int usageError(const std::string& message) {
     if (!message.empty())
         std::fprintf(stderr, "tessarand-cli: %s\n", message.c_str());
-    std::fputs(kUsage, stderr);
-    for (const CliCommand& command : cliCommands())
-        std::fprintf(stderr, "  %s\n", command.usage.c_str());
+    printUsage(stderr);
     return kExitUsage;
 }
 
@@ -62,19 +90,43 @@ std::string jsonString(const std::string& text) {
     return out + "\"";
 }
 
-// Chooses the extension and the files of every kind, and the extension's palette.
-bool prepareContext(CliContext& context, const fs::path& folder, FolderScan& scan) {
+void rememberSelectedInputs(CliContext& context) {
+    const LoadAllSelection& s = context.selection;
+    for (const std::optional<GameFilePath>* file :
+         {&s.mapData, &s.mapHeader, &s.walls, &s.sprites, &s.sounds, &s.vgaGraph, &s.vgaHead,
+          &s.vgaDict, &s.audioData, &s.audioHeader})
+        if (*file)
+            context.rememberInput((*file)->fullPath());
+}
+
+// Chooses the extension and the files of every kind, and the extension's palette. kExitOk, or
+// the exit code to end with (the message printed).
+int prepareContext(CliContext& context, const fs::path& folder, FolderScan& scan) {
     std::optional<FolderScan> scanned = scanFolder(folder);
     if (!scanned) {
-        std::fprintf(stderr, "Unable to find files in directory!: Please select another directory!\n");
-        return false;
+        std::fprintf(stderr,
+                     "Unable to find files in directory!: Please select another directory!\n");
+        return kExitDataError;
     }
     scan = *scanned;
-    Settings settings = readSettingsFile(context.programFolder / kSettingsFileName);
+    context.inputFolder = folder;
     std::string extension = context.option("ext");
-    if (extension.empty())
-        extension = chooseDefaultExtension(scan, settings.lastExtension).value_or("");
+    if (!extension.empty()) {
+        const bool found = std::any_of(
+            scan.extensions.begin(), scan.extensions.end(),
+            [&](const std::string& have) { return equalsIgnoringCase(have, extension); });
+        if (!found) {
+            std::string present;
+            for (const std::string& have : scan.extensions)
+                present += " " + have;
+            return usageError("unknown extension --ext " + extension + " (the folder has:" +
+                              (present.empty() ? std::string(" none") : present) + ")");
+        }
+    } else {
+        extension = chooseDefaultExtension(scan, context.settings.lastExtension).value_or("");
+    }
     context.selection = selectFilesForExtension(scan, folder.string(), extension);
+    rememberSelectedInputs(context);
 
     ExtensionTable table =
         readExtensionsFile(context.programFolder / kExtensionsFileName, context.prompter);
@@ -83,13 +135,13 @@ bool prepareContext(CliContext& context, const fs::path& folder, FolderScan& sca
     context.palette = wolfensteinPalette();
     if (auto palette = readPaletteFile(context.programFolder / "palette" / (paletteName + ".pal")))
         context.palette = *palette;
-    return true;
+    return kExitOk;
 }
 
-int runInfo(CliContext& context, const fs::path& folder, bool json) {
+int runInfo(CliContext& context, const fs::path& folder) {
     FolderScan scan;
-    if (!prepareContext(context, folder, scan))
-        return kExitDataError;
+    if (int code = prepareContext(context, folder, scan); code != kExitOk)
+        return code;
     InfoCounts counts;
     bool allRead = true;
     for (KindHandler& handler : kindHandlers())
@@ -97,7 +149,7 @@ int runInfo(CliContext& context, const fs::path& folder, bool json) {
             allRead = false;
 
     const std::string& extension = context.selection.extension;
-    if (json) {
+    if (context.flag("json")) {
         std::ostringstream out;
         out << "{\"folder\":" << jsonString(folder.string())
             << ",\"extension\":" << jsonString(extension) << ",\"extensions\":[";
@@ -136,9 +188,14 @@ int runInfo(CliContext& context, const fs::path& folder, bool json) {
     return allRead ? kExitOk : kExitDataError;
 }
 
-bool sameFolder(const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    return fs::exists(b, error) && fs::equivalent(a, b, error);
+// The steps export and compress-all share: the folder scanned, OUTDIR outside it and created.
+int prepareOutput(CliContext& context, const fs::path& folder, const fs::path& outDir) {
+    FolderScan scan;
+    if (int code = prepareContext(context, folder, scan); code != kExitOk)
+        return code;
+    if (!makeOutputFolder(context, outDir))
+        return kExitDataError;
+    return kExitOk;
 }
 
 int runExport(CliContext& context, const fs::path& folder, const fs::path& outDir) {
@@ -156,17 +213,8 @@ int runExport(CliContext& context, const fs::path& folder, const fs::path& outDi
     std::string format = context.option("image-format", "bmp");
     if (format != "bmp" && format != "png")
         return usageError("--image-format must be bmp or png");
-    if (sameFolder(folder, outDir))
-        return usageError("OUTDIR must not be the game folder");
-    FolderScan scan;
-    if (!prepareContext(context, folder, scan))
-        return kExitDataError;
-    std::error_code error;
-    fs::create_directories(outDir, error);
-    if (error) {
-        std::fprintf(stderr, "Cannot Open: %s\n", outDir.string().c_str());
-        return kExitDataError;
-    }
+    if (int code = prepareOutput(context, folder, outDir); code != kExitOk)
+        return code;
     bool ok = true;
     for (KindHandler& handler : kindHandlers())
         if (handler.exportKinds && !handler.exportKinds(context, outDir, kinds))
@@ -185,17 +233,8 @@ int runCompressAll(CliContext& context, const fs::path& folder, const fs::path& 
         if (!value.empty() && std::find(values.begin(), values.end(), value) == values.end())
             return usageError("bad value for --" + name + ": " + value);
     }
-    if (sameFolder(folder, outDir))
-        return usageError("OUTDIR must not be the game folder");
-    FolderScan scan;
-    if (!prepareContext(context, folder, scan))
-        return kExitDataError;
-    std::error_code error;
-    fs::create_directories(outDir, error);
-    if (error) {
-        std::fprintf(stderr, "Cannot Open: %s\n", outDir.string().c_str());
-        return kExitDataError;
-    }
+    if (int code = prepareOutput(context, folder, outDir); code != kExitOk)
+        return code;
     bool ok = true;
     for (KindHandler& handler : kindHandlers())
         if (handler.compress && !handler.compress(context, outDir))
@@ -203,59 +242,111 @@ int runCompressAll(CliContext& context, const fs::path& folder, const fs::path& 
     return ok ? kExitOk : kExitDataError;
 }
 
+bool isValueOption(const std::set<std::string>& accepted, const std::string& name) {
+    return accepted.count(name) != 0;
+}
+bool isFlag(const std::set<std::string>& accepted, const std::string& name) {
+    return accepted.count(name + "!") != 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            printUsage(stdout);
+            return kExitOk;
+        }
+    }
+
+    // The command is the first word that is neither an option nor the value of a common one.
+    size_t commandAt = args.size();
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i].rfind("--", 0) == 0) {
+            if (isValueOption(kCommonOptions, args[i].substr(2)))
+                ++i;
+            continue;
+        }
+        commandAt = i;
+        break;
+    }
+    if (commandAt == args.size())
+        return usageError("no command");
+    const std::string command = args[commandAt];
+
+    const BuiltIn* builtIn = nullptr;
+    for (const BuiltIn& candidate : kBuiltIns)
+        if (command == candidate.name)
+            builtIn = &candidate;
+    CliCommand* other = nullptr;
+    for (CliCommand& candidate : cliCommands())
+        if (!builtIn && candidate.name == command)
+            other = &candidate;
+    if (!builtIn && !other)
+        return usageError("unknown command: " + command);
+
+    // Which options the command takes; an empty list from a registered command takes any.
+    std::set<std::string> accepted = builtIn ? builtIn->options : other->options;
+    const bool declared = !accepted.empty() || builtIn;
+    accepted.insert(kCommonOptions.begin(), kCommonOptions.end());
+
     CliContext context;
     context.programFolder = programFolder(argv[0]);
     std::vector<std::string> positional;
-    bool json = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--json") {
-            json = true;
-        } else if (arg == "--help" || arg == "-h") {
-            usageError("");
-            return kExitOk;
-        } else if (arg.rfind("--", 0) == 0) {
-            if (i + 1 >= argc)
-                return usageError("missing value for " + arg);
-            context.options[arg.substr(2)] = argv[++i];
-        } else {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i == commandAt)
+            continue;
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
             positional.push_back(arg);
+            continue;
         }
+        const std::string name = arg.substr(2);
+        const bool hasNext = i + 1 < args.size() && i + 1 != commandAt;
+        bool flag = false;
+        if (isFlag(accepted, name))
+            flag = true;
+        else if (isValueOption(accepted, name))
+            flag = false;
+        else if (declared)
+            return usageError("unknown option " + arg + " for " + command);
+        else
+            flag = !hasNext || args[i + 1].rfind("--", 0) == 0;
+        if (flag) {
+            context.options[name] = "1";
+            continue;
+        }
+        if (!hasNext)
+            return usageError("missing value for " + arg);
+        context.options[name] = args[++i];
     }
-    if (positional.empty())
-        return usageError("no command");
-    const std::string command = positional[0];
-    positional.erase(positional.begin());
 
-    if (command == "info") {
-        if (positional.size() != 1)
-            return usageError("info takes one FOLDER");
-        return runInfo(context, positional[0], json);
+    if (std::string file = context.option("settings"); !file.empty()) {
+        std::error_code error;
+        if (!fs::is_regular_file(file, error)) {
+            std::fprintf(stderr, "Cannot Open: %s\n", file.c_str());
+            return kExitDataError;
+        }
+        context.settings = readSettingsFile(file);
     }
-    if (command == "export") {
-        if (positional.size() != 2)
-            return usageError("export takes FOLDER and OUTDIR");
-        return runExport(context, positional[0], positional[1]);
-    }
-    if (command == "compress-all") {
-        if (positional.size() != 2)
-            return usageError("compress-all takes FOLDER and OUTDIR");
+
+    if (builtIn) {
+        if (positional.size() != builtIn->positionalCount)
+            return usageError(builtIn->positionalText);
+        if (command == "info")
+            return runInfo(context, positional[0]);
+        if (command == "export")
+            return runExport(context, positional[0], positional[1]);
         return runCompressAll(context, positional[0], positional[1]);
     }
-    for (CliCommand& other : cliCommands()) {
-        if (other.name != command)
-            continue;
-        if (other.folderArgument >= 0) {
-            if (int(positional.size()) <= other.folderArgument)
-                return usageError(other.name + ": missing FOLDER");
-            FolderScan scan;
-            if (!prepareContext(context, positional[size_t(other.folderArgument)], scan))
-                return kExitDataError;
-        }
-        return other.run(context, positional);
+    if (other->folderArgument >= 0) {
+        if (int(positional.size()) <= other->folderArgument)
+            return usageError(other->name + ": missing FOLDER");
+        FolderScan scan;
+        if (int code = prepareContext(context, positional[size_t(other->folderArgument)], scan);
+            code != kExitOk)
+            return code;
     }
-    return usageError("unknown command: " + command);
+    return other->run(context, positional);
 }

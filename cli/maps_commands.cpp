@@ -1,9 +1,8 @@
 // Maps in tessarand-cli: the count for `info`, maps/mapNNN.MAP for `export`, and MAPHEAD with
 // GAMEMAPS/MAPTEMP rewritten for `compress-all`.
 
-#include "app/settings.h"
+#include "app/map_file_settings.h"
 #include "cli_registry.h"
-#include "common/file_io.h"
 #include "maps/map_exchange.h"
 #include "maps/map_files.h"
 
@@ -14,32 +13,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Settings cliSettings(const CliContext& context) {
-    Settings settings = readSettingsFile(context.programFolder / kSettingsFileName);
+MapFileOptions mapOptions(const CliContext& context) {
+    MapFileOptions options = mapFileOptionsFrom(context.settings);
     const std::string compress = context.option("carmack-compress");
     if (compress == "as-loaded")
-        settings.carmackCompress = CarmackCompress::AsExpanded;
+        options.carmackCompress = CarmackCompress::AsExpanded;
     else if (compress == "enable")
-        settings.carmackCompress = CarmackCompress::Enable;
+        options.carmackCompress = CarmackCompress::Enable;
     else if (compress == "disable")
-        settings.carmackCompress = CarmackCompress::Disable;
+        options.carmackCompress = CarmackCompress::Disable;
     const std::string mode = context.option("carmack-mode");
     if (mode == "compatible")
-        settings.carmackMode = CarmackMode::Compatible;
+        options.carmackMode = CarmackMode::Compatible;
     else if (mode == "best")
-        settings.carmackMode = CarmackMode::BestResult;
-    return settings;
+        options.carmackMode = CarmackMode::BestResult;
+    return options;
 }
 
 // Nothing when the folder has no map file (skipped, like Load All does) or it could not be read
-// (the loader has printed why; *failed is set).
-std::unique_ptr<MapSet> loadMaps(CliContext& context, const Settings& settings, bool* failed) {
+// whole (the loader has printed why; *failed is set).
+std::unique_ptr<MapSet> loadMaps(CliContext& context, const MapFileOptions& options, bool* failed) {
     *failed = false;
     if (!context.selection.mapData)
         return nullptr;
     auto maps = std::make_unique<MapSet>();
-    if (!loadMapsHere(*maps, *context.selection.mapData, context.selection.mapHeader, settings,
-                      context.prompter)) {
+    bool complete = true;
+    if (!loadMapsHere(*maps, *context.selection.mapData, context.selection.mapHeader, options,
+                      context.prompter, &complete) ||
+        !complete) {
         *failed = true;
         return nullptr;
     }
@@ -48,7 +49,7 @@ std::unique_ptr<MapSet> loadMaps(CliContext& context, const Settings& settings, 
 
 bool mapsInfo(CliContext& context, InfoCounts& counts) {
     bool failed = false;
-    std::unique_ptr<MapSet> maps = loadMaps(context, cliSettings(context), &failed);
+    std::unique_ptr<MapSet> maps = loadMaps(context, mapOptions(context), &failed);
     if (!maps)
         return !failed;
     counts["maps"] = maps->mapCount();
@@ -59,35 +60,32 @@ bool exportMaps(CliContext& context, const fs::path& outDir, const std::set<std:
     if (!kinds.count("maps"))
         return true;
     bool failed = false;
-    std::unique_ptr<MapSet> maps = loadMaps(context, cliSettings(context), &failed);
+    std::unique_ptr<MapSet> maps = loadMaps(context, mapOptions(context), &failed);
     if (!maps)
         return !failed;
-    const fs::path folder = outDir / "maps";
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        context.prompter.tell("Cannot Open", folder.string());
-        return false;
-    }
-    for (int i = 0; i < maps->mapCount(); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "map%03d.MAP", i);
-        if (!exportMap(*maps, i, folder / name, context.prompter))
-            return false;
-    }
-    return true;
+    return exportNumbered(
+        context, outDir / "maps", size_t(maps->mapCount()),
+        [](size_t i) { return numberedName("map", i, 3, ".MAP"); },
+        [&](size_t i) -> std::optional<Bytes> {
+            if (!maps->hasMap(int(i)))
+                return std::nullopt;
+            return encodeMapExchange(*maps, int(i));
+        });
 }
 
 bool compressMaps(CliContext& context, const fs::path& outDir) {
-    const Settings settings = cliSettings(context);
+    const MapFileOptions options = mapOptions(context);
     bool failed = false;
-    std::unique_ptr<MapSet> maps = loadMaps(context, settings, &failed);
+    std::unique_ptr<MapSet> maps = loadMaps(context, options, &failed);
     if (!maps)
         return !failed;
     GameFilePath mapsPath = maps->lastMapsPath();
     GameFilePath mapheadPath = maps->lastMapheadPath();
     mapsPath.folder = mapheadPath.folder = outDir.string();
-    return saveMapsHere(*maps, mapsPath, mapheadPath, settings, context.prompter);
+    if (refusedAsInput(context, mapsPath.fullPath()) ||
+        refusedAsInput(context, mapheadPath.fullPath()) || !inputsUnchanged(context))
+        return false;
+    return saveMapsHere(*maps, mapsPath, mapheadPath, options, context.prompter);
 }
 
 CliRegistration registration(KindHandler{"maps", mapsInfo, exportMaps, compressMaps});

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <set>
 
@@ -21,11 +20,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // Loads the songs of the chosen extension; false (LoadMusic has said why) when they cannot be
-// read. Without an AUDIOT of that extension the loader reports the one it looked for.
+// read whole. Without an AUDIOT of that extension the loader reports the one it looked for.
 bool loadSongs(CliContext& context, MusicArchive& archive) {
     GameFilePath audioData = context.selection.audioData.value_or(
         GameFilePath{context.selection.folder, "AUDIOT", context.selection.extension});
-    return LoadMusic(archive, audioData, context.prompter);
+    return LoadMusic(archive, audioData, context.prompter) && archive.complete();
 }
 
 bool musicInfo(CliContext& context, InfoCounts& counts) {
@@ -44,20 +43,13 @@ bool exportMusic(CliContext& context, const fs::path& outDir, const std::set<std
     MusicArchive archive;
     if (!loadSongs(context, archive))
         return false;
-    fs::path folder = outDir / "music";
-    std::error_code error;
-    fs::create_directories(folder, error);
-    bool ok = true;
-    for (size_t i = 0; i < archive.songCount(); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "song%02zu.imf", i);
-        fs::path path = folder / name;
-        if (!writeWholeFile(path, archive.song(i))) {
-            std::fprintf(stderr, "Cannot Open: %s\n", path.string().c_str());
-            ok = false;
-        }
-    }
-    return ok;
+    return exportNumbered(
+        context, outDir / "music", archive.songCount(),
+        [](size_t i) { return numberedName("song", i, 2, ".imf"); },
+        [&](size_t i) {
+            ByteView song = archive.song(i);
+            return Bytes(song.begin(), song.end());
+        });
 }
 
 std::optional<size_t> parseIndex(const std::string& text) {
@@ -109,31 +101,29 @@ int renderSong(CliContext& context, const std::vector<std::string>& positional) 
     }
 
     const fs::path out = positional[2];
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(header->data()), std::streamsize(header->size()));
+    if (refusedAsInput(context, out))
+        return kExitDataError;
+    Bytes wav = std::move(*header);
     std::vector<int16_t> block(size_t(sequencer.sampleRate()));
-    Bytes bytes;
-    for (uint64_t left = frames; left > 0 && file;) {
+    ByteWriter writer(wav);
+    for (uint64_t left = frames; left > 0;) {
         size_t count = size_t(std::min<uint64_t>(left, block.size()));
         sequencer.render(block.data(), count);
-        bytes.clear();
-        ByteWriter writer(bytes);
         for (size_t i = 0; i < count; ++i)
             writer.i16(block[i]);
-        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         left -= count;
     }
-    file.close();
-    if (!file) {
-        std::fprintf(stderr, "Cannot Open: %s\n", out.string().c_str());
+    if (!writeOutputFile(context, out, wav))
         return kExitDataError;
-    }
     return kExitOk;
 }
 
 CliRegistration musicKind(KindHandler{"music", musicInfo, exportMusic, nullptr});
 CliRegistration renderSongCommand(CliCommand{
-    "render-song", "tessarand-cli render-song FOLDER INDEX OUT.wav [--ext EXT] [--seconds N]",
-    renderSong, 0});
+    "render-song",
+    "tessarand-cli render-song FOLDER INDEX OUT.wav [--ext EXT] [--seconds N]",
+    renderSong,
+    0,
+    {"seconds"}});
 
 } // namespace

@@ -2,6 +2,8 @@
 // sprites/spriteNNN and sounds/soundNNN.wav for `export`, and VSWAP rewritten for `compress-all`.
 
 #include "cli_registry.h"
+#include "common/file_io.h"
+#include "common/safe_write.h"
 #include "pagefile/page_file_jobs.h"
 #include "pagefile/wav.h"
 
@@ -11,6 +13,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr PageKind kKinds[] = {PageKind::Walls, PageKind::Sprites, PageKind::Sounds};
 
 const std::optional<GameFilePath>& selected(const CliContext& context, PageKind kind) {
     switch (kind) {
@@ -24,20 +28,24 @@ const std::optional<GameFilePath>& selected(const CliContext& context, PageKind 
     return context.selection.sounds;
 }
 
-// False only when a file was there but could not be read (the loader has printed why).
+// False when a file was there but could not be read whole (the loader has printed why).
 bool load(CliContext& context, PageFile& pageFile, PageKind kind) {
     const std::optional<GameFilePath>& file = selected(context, kind);
     if (!file)
         return true;
     NullProgress progress;
-    return loadPageFileKind(pageFile, kind, file->fullPath(), context.prompter, progress) ==
-           JobResult::Success;
+    bool complete = true;
+    const JobResult result =
+        loadPageFileKind(pageFile, kind, file->fullPath(), context.prompter, progress, &complete);
+    if (result == JobResult::Success && !complete)
+        pageFile.free(kind);
+    return result == JobResult::Success && complete;
 }
 
 bool pageFileInfo(CliContext& context, InfoCounts& counts) {
     PageFile pageFile;
     bool ok = true;
-    for (PageKind kind : {PageKind::Walls, PageKind::Sprites, PageKind::Sounds})
+    for (PageKind kind : kKinds)
         ok = load(context, pageFile, kind) && ok;
     if (pageFile.isLoaded(PageKind::Walls)) {
         counts["walls"] = long(pageFile.walls.count());
@@ -52,62 +60,45 @@ bool pageFileInfo(CliContext& context, InfoCounts& counts) {
     return ok;
 }
 
-bool makeFolder(CliContext& context, const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        context.prompter.tell("Cannot Open", folder.string());
-    return !error;
-}
-
-std::string numbered(const char* prefix, size_t index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%03zu", prefix, index);
-    return name;
-}
-
 bool exportPageFile(CliContext& context, const fs::path& outDir,
                     const std::set<std::string>& kinds) {
     PageFile pageFile;
     bool ok = true;
-    if (kinds.count("walls") && load(context, pageFile, PageKind::Walls) &&
-        pageFile.isLoaded(PageKind::Walls)) {
-        const fs::path folder = outDir / "walls";
-        ok = makeFolder(context, folder) && ok;
-        for (size_t i = 0; ok && i < pageFile.walls.count(); ++i)
-            if (pageFile.walls.hasImage(i))
-                ok = writeExportImage(context, folder / numbered("wall", i),
-                                      pageFile.walls.picture(i));
-    } else if (kinds.count("walls") && context.selection.walls) {
-        ok = false;
-    }
-    if (kinds.count("sprites") && load(context, pageFile, PageKind::Sprites) &&
-        pageFile.isLoaded(PageKind::Sprites)) {
-        const fs::path folder = outDir / "sprites";
-        ok = makeFolder(context, folder) && ok;
-        for (size_t i = 0; ok && i < pageFile.sprites.count(); ++i)
-            if (pageFile.sprites.hasImage(i))
-                ok = writeExportImage(context, folder / numbered("sprite", i),
-                                      pageFile.sprites.picture(i));
-    } else if (kinds.count("sprites") && context.selection.sprites) {
-        ok = false;
-    }
-    if (kinds.count("sounds") && load(context, pageFile, PageKind::Sounds) &&
-        pageFile.isLoaded(PageKind::Sounds)) {
-        const fs::path folder = outDir / "sounds";
-        ok = makeFolder(context, folder) && ok;
-        for (size_t i = 0; ok && i < pageFile.sounds.count(); ++i) {
-            const Bytes& sound = pageFile.sounds.sounds[i];
-            if (sound.empty())
-                continue;
-            const fs::path path = folder / (numbered("sound", i) + ".wav");
-            ok = writeWav8(path, sound, kDefaultSampleRate);
-            if (!ok)
-                context.prompter.tell("Cannot Open", path.string());
+    auto wanted = [&](PageKind kind, const char* name) {
+        if (!kinds.count(name) || !selected(context, kind))
+            return false;
+        if (!load(context, pageFile, kind) || !pageFile.isLoaded(kind)) {
+            ok = false;
+            return false;
         }
-    } else if (kinds.count("sounds") && context.selection.sounds) {
-        ok = false;
-    }
+        return true;
+    };
+    const std::string image = "." + imageExtension(context);
+    if (wanted(PageKind::Walls, "walls"))
+        ok = exportNumbered(
+                 context, outDir / "walls", pageFile.walls.count(),
+                 [&](size_t i) { return numberedName("wall", i, 3, image); },
+                 [&](size_t i) { return encodeExportImage(context, pageFile.walls.picture(i)); }) &&
+             ok;
+    if (wanted(PageKind::Sprites, "sprites"))
+        ok = exportNumbered(
+                 context, outDir / "sprites", pageFile.sprites.count(),
+                 [&](size_t i) { return numberedName("sprite", i, 3, image); },
+                 [&](size_t i) {
+                     return encodeExportImage(context, pageFile.sprites.picture(i));
+                 }) &&
+             ok;
+    if (wanted(PageKind::Sounds, "sounds"))
+        ok = exportNumbered(
+                 context, outDir / "sounds", pageFile.sounds.count(),
+                 [](size_t i) { return numberedName("sound", i, 3, ".wav"); },
+                 [&](size_t i) -> std::optional<Bytes> {
+                     const Bytes& sound = pageFile.sounds.sounds[i];
+                     if (sound.empty())
+                         return std::nullopt;
+                     return encodeWav8(sound, kDefaultSampleRate);
+                 }) &&
+             ok;
     return ok;
 }
 
@@ -117,36 +108,57 @@ SpriteCompression spriteCompression(const CliContext& context) {
         return SpriteCompression::None;
     if (chosen == "good")
         return SpriteCompression::Good;
-    return readSettingsFile(context.programFolder / kSettingsFileName).spriteCompression;
+    return context.settings.spriteCompression;
 }
 
-// Each loaded kind is saved into a copy of its file in OUTDIR, so kinds that are not loaded
-// stay as they were; the backups the saves leave in OUTDIR are removed.
+// Every kind of one page file is rebuilt in memory, starting from the file as read, and the
+// result written once: its name in OUTDIR holds the old file or the whole new one, never a step
+// between. A kind that cannot be read whole leaves that file unwritten.
 bool compressPageFile(CliContext& context, const fs::path& outDir) {
-    PageFile pageFile;
+    std::map<fs::path, std::vector<PageKind>> byFile;
+    for (PageKind kind : kKinds)
+        if (const std::optional<GameFilePath>& file = selected(context, kind))
+            byFile[file->fullPath()].push_back(kind);
+    const ShapeCompressor compressor = shapeCompressorFor(spriteCompression(context));
     bool ok = true;
-    const SpriteCompression compression = spriteCompression(context);
-    std::set<fs::path> copied;
-    for (PageKind kind : {PageKind::Walls, PageKind::Sprites, PageKind::Sounds}) {
-        const std::optional<GameFilePath>& file = selected(context, kind);
-        if (!file)
-            continue;
-        if (!load(context, pageFile, kind)) {
+    for (const auto& [source, kinds] : byFile) {
+        std::optional<Bytes> file = readWholeFile(source);
+        if (!file) {
+            context.prompter.tell("Cannot Open", source.string());
             ok = false;
             continue;
         }
-        const fs::path target = outDir / file->fileName();
-        std::error_code error;
-        if (copied.insert(target).second) {
-            fs::copy_file(file->fullPath(), target, fs::copy_options::overwrite_existing, error);
-            fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
-        }
+        PageFile pageFile;
         NullProgress progress;
-        if (savePageFileKind(pageFile, kind, target, compression, context.prompter, progress) !=
-            JobResult::Success)
+        JobContext job(progress, context.prompter);
+        bool built = true;
+        for (PageKind kind : kinds) {
+            if (!load(context, pageFile, kind)) {
+                built = false;
+                break;
+            }
+            Bytes out;
+            JobResult result = JobResult::Failure;
+            switch (kind) {
+            case PageKind::Walls:
+                result = writeWalls(*file, pageFile.walls, out, job);
+                break;
+            case PageKind::Sprites:
+                result = writeSprites(*file, pageFile.sprites, compressor, out, job);
+                break;
+            case PageKind::Sounds:
+                result = writeSounds(*file, pageFile.sounds, out, job);
+                break;
+            }
+            pageFile.free(kind);
+            if (result != JobResult::Success) {
+                built = false;
+                break;
+            }
+            *file = std::move(out);
+        }
+        if (!built || !writeOutputFile(context, outDir / source.filename(), *file))
             ok = false;
-        fs::remove(target.string() + ".bak", error);
-        pageFile.free(kind);
     }
     return ok;
 }

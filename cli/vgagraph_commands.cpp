@@ -9,6 +9,7 @@
 #include "vgagraph/vga_save.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -30,37 +31,34 @@ std::optional<VgaFiles> selectedFiles(const CliContext& context) {
 
 struct LoadedSet {
     GraphicsArchive archive;
-    DocumentState state;
+    VgaPartSet parts;
     VgaFiles files;
 };
 
+// Nothing when the set cannot be read whole (the loader has printed why).
 std::unique_ptr<LoadedSet> loadSet(CliContext& context) {
     std::optional<VgaFiles> files = selectedFiles(context);
     if (!files)
         return nullptr;
     auto set = std::make_unique<LoadedSet>();
     set->files = *files;
+    context.rememberInput(files->dictionary.fullPath());
+    context.rememberInput(files->head.fullPath());
     NullProgress progress;
     if (!LoadHuffman(set->archive.dictionary(), files->dictionary.fullPath(), context.prompter))
         return nullptr;
-    if (loadVgaParts(set->archive, set->state, VgaLoadKind::Complete, *files, false,
-                     context.prompter, progress) != JobResult::Success)
+    std::optional<VgaLoaded> loaded;
+    if (loadVgaParts(set->archive, VgaLoadKind::Complete, *files, false, context.prompter, progress,
+                     {}, &loaded) != JobResult::Success ||
+        !loaded)
         return nullptr;
+    if (!loaded->complete) {
+        std::fprintf(stderr, "tessarand-cli: %s could not be read whole; nothing of it is used\n",
+                     files->graph.fullPath().string().c_str());
+        return nullptr;
+    }
+    set->parts = loaded->parts;
     return set;
-}
-
-std::string numbered(const char* prefix, int number, int digits) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%s%0*d", prefix, digits, number);
-    return text;
-}
-
-bool makeFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        std::fprintf(stderr, "Cannot Open: %s\n", folder.string().c_str());
-    return !error;
 }
 
 bool info(CliContext& context, InfoCounts& counts) {
@@ -72,7 +70,7 @@ bool info(CliContext& context, InfoCounts& counts) {
     const GraphicsArchive& archive = set->archive;
     counts["pictures"] = archive.pictures().count();
     counts["fonts"] = long(archive.fonts().size());
-    if (set->state.loaded(DataKind::Tile8s))
+    if (set->parts.tile8s)
         counts["tile8s"] = kTile8Count;
     counts["screens"] = long(archive.screens().size());
     return true;
@@ -82,52 +80,59 @@ bool exportKinds(CliContext& context, const fs::path& outDir, const std::set<std
     if (!kinds.count("pictures") && !kinds.count("fonts") && !kinds.count("tile8s") &&
         !kinds.count("screens"))
         return true;
+    if (!selectedFiles(context))
+        return true;
     std::unique_ptr<LoadedSet> set = loadSet(context);
     if (!set)
         return false;
     const GraphicsArchive& archive = set->archive;
+    const std::string image = "." + imageExtension(context);
     bool ok = true;
-    if (kinds.count("pictures") && archive.pictures().count() > 0) {
-        ok = makeFolder(outDir / "pictures") && ok;
-        for (int i = 0; i < archive.pictures().count(); ++i) {
-            const IndexedImage& picture = archive.pictures().pictures[size_t(i)];
-            if (!picture.empty())
-                ok = writeExportImage(context, outDir / "pictures" / numbered("pic", i, 3),
-                                      picture) &&
-                     ok;
-        }
-    }
+    if (kinds.count("pictures"))
+        ok = exportNumbered(
+                 context, outDir / "pictures", size_t(archive.pictures().count()),
+                 [&](size_t i) { return numberedName("pic", i, 3, image); },
+                 [&](size_t i) {
+                     return encodeExportImage(context, archive.pictures().pictures[i]);
+                 }) &&
+             ok;
     if (kinds.count("fonts")) {
         for (size_t f = 0; f < archive.fonts().size(); ++f) {
             const Bytes& font = archive.fonts()[f];
-            fs::path folder = outDir / "fonts" / ("font" + std::to_string(f));
-            ok = makeFolder(folder) && ok;
-            for (int c = 0; c < kFontCharacterCount; ++c) {
-                IndexedImage image = fontCharacterImage(font, c);
-                if (fontCharacterShown(font, c) && !image.empty())
-                    ok = writeExportImage(context, folder / numbered("char", c, 3), image) && ok;
-            }
-        }
-    }
-    if (kinds.count("tile8s") && set->state.loaded(DataKind::Tile8s)) {
-        ok = makeFolder(outDir / "tile8s") && ok;
-        for (int t = 0; t < kTile8Count; ++t)
-            ok = writeExportImage(context, outDir / "tile8s" / numbered("tile", t, 2),
-                                  tile8Image(archive.tile8s(), t)) &&
+            ok = exportNumbered(
+                     context, outDir / "fonts" / ("font" + std::to_string(f)),
+                     size_t(kFontCharacterCount),
+                     [&](size_t c) { return numberedName("char", c, 3, image); },
+                     [&](size_t c) -> std::optional<Bytes> {
+                         if (!fontCharacterShown(font, int(c)))
+                             return std::nullopt;
+                         return encodeExportImage(context, fontCharacterImage(font, int(c)));
+                     }) &&
                  ok;
-    }
-    if (kinds.count("screens") && !archive.screens().empty()) {
-        ok = makeFolder(outDir / "screens") && ok;
-        for (size_t s = 0; s < archive.screens().size(); ++s) {
-            fs::path path = outDir / "screens" / (numbered("screen", int(s), 2) + ".SCR");
-            ok = exportScreenFile(archive.screens()[s], path, context.prompter) && ok;
         }
     }
+    if (kinds.count("tile8s") && set->parts.tile8s)
+        ok = exportNumbered(
+                 context, outDir / "tile8s", size_t(kTile8Count),
+                 [&](size_t t) { return numberedName("tile", t, 2, image); },
+                 [&](size_t t) {
+                     return encodeExportImage(context, tile8Image(archive.tile8s(), int(t)));
+                 }) &&
+             ok;
+    if (kinds.count("screens"))
+        ok = exportNumbered(
+                 context, outDir / "screens", archive.screens().size(),
+                 [](size_t s) { return numberedName("screen", s, 2, ".SCR"); },
+                 [&](size_t s) {
+                     const TextScreen& screen = archive.screens()[s];
+                     return Bytes(screen.cells().begin(), screen.cells().end());
+                 }) &&
+             ok;
     return ok;
 }
 
-// The set is saved into copies of its files in OUTDIR, so that the chunks kept as they are come
-// from the loaded set; the backups the save leaves there are removed.
+// The set is rebuilt from the files read and written into OUTDIR as one set: VGADICT, VGAGRAPH
+// and VGAHEAD there hold the old files or the whole new ones.
 bool compress(CliContext& context, const fs::path& outDir) {
     if (!context.selection.vgaGraph)
         return true;
@@ -139,19 +144,25 @@ bool compress(CliContext& context, const fs::path& outDir) {
         moved.folder = outDir.string();
         return moved;
     };
-    VgaFiles target{into(set->files.graph), into(set->files.head), into(set->files.dictionary)};
-    std::error_code error;
-    for (auto [from, to] :
-         {std::pair{set->files.graph, target.graph}, std::pair{set->files.head, target.head}}) {
-        fs::copy_file(from.fullPath(), to.fullPath(), fs::copy_options::overwrite_existing, error);
-        fs::permissions(to.fullPath(), fs::perms::owner_write, fs::perm_options::add, error);
-    }
-    NullProgress progress;
-    bool ok = saveVgaParts(set->archive, set->state, vgaPartsToSave(set->state, false), target,
-                           context.prompter, progress) == JobResult::Success;
+    const VgaFiles target{into(set->files.graph), into(set->files.head),
+                          into(set->files.dictionary)};
     for (const GameFilePath& file : {target.graph, target.head, target.dictionary})
-        fs::remove(file.withSuffix(".bak"), error);
-    return ok;
+        if (refusedAsInput(context, file.fullPath()))
+            return false;
+    std::optional<VgaSaveJob> job =
+        prepareVgaSave(set->archive, set->parts, target, context.prompter);
+    if (!job)
+        return false;
+    job->existing = set->files;
+    NullProgress progress;
+    const JobResult result =
+        runJobHere([&](JobContext& jobContext) { return runVgaSave(*job, jobContext); }, progress,
+                   context.prompter);
+    if (result == JobResult::Success && !inputsUnchanged(context)) {
+        finishVgaSave(*job, JobResult::Failure, context.prompter);
+        return false;
+    }
+    return finishVgaSave(*job, result, context.prompter);
 }
 
 CliRegistration registration(KindHandler{"vgagraph", info, exportKinds, compress});

@@ -10,6 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     FuzzInput input(bytes, size);
     const std::string text(input.data.begin(), input.data.end());
     RecordingPrompter prompter;
+    // Built once: its 65536 tile records cost more than any read; each read overwrites what it
+    // touches.
+    static TileVocabulary vocabulary;
     switch (input.choice % 4) {
     case 0:
         parseExtensions(text, prompter);
@@ -18,13 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         settingsFromIni(IniFile::parse(text));
         break;
     case 2: {
-        TileVocabulary vocabulary;
         std::istringstream in(text);
         readListsFile(in, vocabulary, prompter);
         break;
     }
     default: {
-        TileVocabulary vocabulary;
         std::istringstream in(text);
         readSprinfoFile(in, vocabulary, prompter);
         break;

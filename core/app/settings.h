@@ -2,6 +2,8 @@
 // The editor's options, kept in "Tessarand.ini" next to the program.
 
 #include "common/ini_file.h"
+#include "maps/map_file_options.h"
+#include "pagefile/sprite_compression.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -9,10 +11,6 @@
 
 constexpr const char* kSettingsFileName = "Tessarand.ini";
 
-enum class CarmackExpand { Auto = 0, Enable = 1, Disable = 2 };
-enum class CarmackCompress { AsExpanded = 0, Enable = 1, Disable = 2 };
-enum class CarmackMode { Compatible = 0, BestResult = 1 };
-enum class SpriteCompression { None = 0, Good = 1, Best = 2 };
 
 struct Settings {
     // Global

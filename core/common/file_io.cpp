@@ -1,5 +1,7 @@
 #include "common/file_io.h"
 
+#include "common/safe_write.h"
+
 #include <fstream>
 #include <system_error>
 
@@ -29,13 +31,5 @@ std::optional<Bytes> readWholeFile(const fs::path& path, std::string* error, siz
 }
 
 bool writeWholeFile(const fs::path& path, ByteView data, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    if (!out) {
-        if (error)
-            *error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    return writeFileSafely(path, data, error);
 }

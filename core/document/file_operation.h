@@ -6,7 +6,7 @@
 // loaded and changed flags, the last paths. What is the same for every kind (the standard
 // path, the file-operation time, the toolbar) is left to the one controller that runs them.
 
-#include "app/job.h"
+#include "common/job.h"
 #include "document/document.h"
 #include "vgagraph/huffman.h"
 #include "vgagraph/vga_load.h"

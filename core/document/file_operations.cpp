@@ -1,5 +1,7 @@
 #include "document/file_operation.h"
 
+#include "app/map_file_settings.h"
+#include "app/vga_document.h"
 #include "maps/map_files.h"
 #include "pagefile/page_file_jobs.h"
 
@@ -13,7 +15,7 @@ public:
           m_mapheadPath(std::move(mapheadPath)) {}
 
     bool prepare() override {
-        return m_load.prepare(m_mapsPath, m_mapheadPath, m_doc.settings, m_doc.prompter(),
+        return m_load.prepare(m_mapsPath, m_mapheadPath, mapFileOptionsFrom(m_doc.settings), m_doc.prompter(),
                               m_questions.chooseMaphead);
     }
     JobResult run(JobContext& context) override { return m_load.run(context); }
@@ -50,7 +52,7 @@ public:
         : m_doc(document), m_mapsPath(std::move(mapsPath)), m_mapheadPath(std::move(mapheadPath)) {}
 
     bool prepare() override {
-        return m_save.prepare(m_doc.maps, m_mapsPath, m_mapheadPath, m_doc.settings,
+        return m_save.prepare(m_doc.maps, m_mapsPath, m_mapheadPath, mapFileOptionsFrom(m_doc.settings),
                               m_doc.prompter()) == MapSavePreparation::Ready;
     }
     JobResult run(JobContext& context) override { return m_save.run(context); }

@@ -1,5 +1,7 @@
 #include "document/save_plan.h"
 
+#include "app/vga_document.h"
+
 namespace {
 
 bool wanted(const Document& document, DataKind kind, SavePlanKind plan) {

@@ -3,7 +3,7 @@
 // fitting the picture (resampling to the image's size or copying the upper-left corner), each
 // converting colours through the nearest-colour cache.
 
-#include "app/job.h"
+#include "common/job.h"
 #include "image/bmp.h"
 #include "image/indexed_image.h"
 #include "image/nearest_color.h"

@@ -2,7 +2,7 @@
 // Carmack compression of map planes: 16-bit words with back-references to earlier output,
 // marked by a near and a far tag in the high byte of a word.
 
-#include "app/settings.h"
+#include "maps/map_file_options.h"
 #include "common/byte_io.h"
 
 #include <cstdint>

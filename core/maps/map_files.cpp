@@ -122,27 +122,27 @@ MapLoad::MapLoad() = default;
 MapLoad::~MapLoad() = default;
 
 bool MapLoad::prepare(GameFilePath mapsPath, const std::optional<GameFilePath>& mapheadPath,
-                      const Settings& settings, Prompter& prompter,
+                      const MapFileOptions& options, Prompter& prompter,
                       const MapheadChooser& chooseMaphead) {
-    m_tags = {settings.nearTag, settings.farTag};
-    m_rlewTag = settings.rlewTag;
-    m_ignoreMapheadTag = settings.dontLoadRlew;
+    m_tags = {options.nearTag, options.farTag};
+    m_rlewTag = options.rlewTag;
+    m_ignoreMapheadTag = options.ignoreMapheadTag;
 
-    const CarmackExpand choice = settings.carmackExpand;
+    const CarmackExpand choice = options.carmackExpand;
     const char* standardName = choice == CarmackExpand::Disable ? "MAPTEMP" : "GAMEMAPS";
     m_carmack = choice != CarmackExpand::Disable;
-    if (settings.mapsOnly && !isMapsBaseName(mapsPath.baseName))
+    if (options.mapsOnly && !isMapsBaseName(mapsPath.baseName))
         mapsPath = mapsPath.sibling(standardName);
     if (choice == CarmackExpand::Auto)
         m_carmack = !equalsIgnoringCase(mapsPath.baseName, "MAPTEMP");
 
     if (!canOpenForReading(mapsPath.fullPath())) {
-        if (settings.mapsOnly) {
+        if (options.mapsOnly) {
             mapsPath = mapsPath.sibling(standardName);
             if (choice == CarmackExpand::Auto)
                 m_carmack = true;
         }
-        if (!settings.mapsOnly || !canOpenForReading(mapsPath.fullPath())) {
+        if (!options.mapsOnly || !canOpenForReading(mapsPath.fullPath())) {
             prompter.tell("Cannot Open", mapsPath.fullPath().string());
             return false;
         }
@@ -155,7 +155,7 @@ bool MapLoad::prepare(GameFilePath mapsPath, const std::optional<GameFilePath>& 
     if (mapheadPath) {
         if (canOpenForReading(mapheadPath->fullPath()))
             m_mapheadPath = m_mapheadToRemember = *mapheadPath;
-    } else if (settings.checkMaphead) {
+    } else if (options.checkMaphead) {
         if (auto sibling = mapsPath.existingSibling("MAPHEAD");
             sibling && canOpenForReading(sibling->fullPath()))
             m_mapheadPath = m_mapheadToRemember = *sibling;
@@ -188,6 +188,10 @@ JobResult MapLoad::run(JobContext& context) {
         return JobResult::Failure;
     MapSet& maps = *m_loaded;
     context.title("Loading Headers...");
+    m_complete = true;
+    m_stamps = {stampFile(m_mapsPath.fullPath())};
+    if (m_mapheadPath)
+        m_stamps.push_back(stampFile(m_mapheadPath->fullPath()));
 
     std::string error;
     std::optional<Bytes> mapsFile = readWholeFile(m_mapsPath.fullPath(), &error);
@@ -270,6 +274,7 @@ JobResult MapLoad::run(JobContext& context) {
         return JobResult::Failure;
     }
     if (lostFrom >= 0 || !incomplete.empty()) {
+        m_complete = false;
         std::string text = "The maps file " + m_mapsPath.fileName() + " is damaged.";
         if (lostFrom >= 0)
             text += "\nThe header of map " + std::to_string(lostFrom) +
@@ -297,8 +302,8 @@ MapSave::~MapSave() = default;
 
 MapSavePreparation MapSave::prepare(const MapSet& maps, const GameFilePath& mapsPath,
                                     const std::optional<GameFilePath>& mapheadPath,
-                                    const Settings& settings, Prompter& prompter) {
-    if (settings.nearTag == settings.farTag) {
+                                    const MapFileOptions& options, Prompter& prompter) {
+    if (options.nearTag == options.farTag) {
         prompter.tell("Tessarand",
                       "ERROR !\nYou can't use the same values for neartag and fartag !");
         return MapSavePreparation::Refused;
@@ -312,21 +317,18 @@ MapSavePreparation MapSave::prepare(const MapSet& maps, const GameFilePath& maps
         return MapSavePreparation::Refused;
     }
 
-    m_headWriter = std::make_unique<SafeWriter>(m_mapheadPath.fullPath());
-    m_mapsWriter = std::make_unique<SafeWriter>(m_mapsPath.fullPath());
-    if (!m_headWriter->begin()) {
-        prompter.tell("Error while saving maps: Cannot open header file for writing:",
-                      m_headWriter->tmpPath().string());
-        return MapSavePreparation::CannotCreate;
-    }
-    if (!m_mapsWriter->begin()) {
-        m_headWriter->abandon();
-        prompter.tell("Error while saving maps: Cannot open data file for writing:",
-                      m_mapsWriter->tmpPath().string());
+    m_output = std::make_unique<FileSetWriter>();
+    m_headFile = m_output->add(m_mapheadPath.fullPath());
+    m_mapsFile = m_output->add(m_mapsPath.fullPath());
+    if (!m_output->begin()) {
+        const bool head = m_output->failedFile() == m_headFile;
+        prompter.tell(head ? "Error while saving maps: Cannot open header file for writing:"
+                           : "Error while saving maps: Cannot open data file for writing:",
+                      m_output->tmpPath(m_output->failedFile()).string());
         return MapSavePreparation::CannotCreate;
     }
 
-    switch (settings.carmackCompress) {
+    switch (options.carmackCompress) {
     case CarmackCompress::AsExpanded:
         m_carmack = maps.carmack();
         break;
@@ -337,18 +339,19 @@ MapSavePreparation MapSave::prepare(const MapSet& maps, const GameFilePath& maps
         m_carmack = false;
         break;
     }
-    m_mode = settings.carmackMode;
-    m_tags = {settings.nearTag, settings.farTag};
+    m_mode = options.carmackMode;
+    m_tags = {options.nearTag, options.farTag};
     return MapSavePreparation::Ready;
 }
 
 JobResult MapSave::run(JobContext& context) {
     Prompter& prompter = context.prompter();
-    if (!m_maps || !m_mapsWriter || !m_headWriter)
+    if (!m_maps || !m_output)
         return JobResult::Failure;
     const MapSet& maps = *m_maps;
-    auto writeFailed = [&](const SafeWriter& writer) {
-        prompter.tell("Error while saving maps: Cannot write file:", writer.tmpPath().string());
+    FileSetWriter& output = *m_output;
+    auto writeFailed = [&]() {
+        prompter.tell("Error while saving maps: Cannot write file:", output.writeError());
         return JobResult::Failure;
     };
 
@@ -361,11 +364,11 @@ JobResult MapSave::run(JobContext& context) {
 
     Bytes head;
     ByteWriter(head).u16(maps.rlewTag());
-    if (!m_headWriter->write(head))
-        return writeFailed(*m_headWriter);
-    if (!m_mapsWriter->write(
-            ByteView(reinterpret_cast<const uint8_t*>(signature.data()), signature.size())))
-        return writeFailed(*m_mapsWriter);
+    if (!output.write(m_headFile, head))
+        return writeFailed();
+    if (!output.write(m_mapsFile, ByteView(reinterpret_cast<const uint8_t*>(signature.data()),
+                                           signature.size())))
+        return writeFailed();
     size_t position = signature.size();
 
     context.title("Saving Maps...");
@@ -406,42 +409,33 @@ JobResult MapSave::run(JobContext& context) {
         header.write(chunkWriter);
         Bytes entry;
         ByteWriter(entry).i32(offset);
-        if (!m_mapsWriter->write(chunk))
-            return writeFailed(*m_mapsWriter);
-        if (!m_headWriter->write(entry))
-            return writeFailed(*m_headWriter);
+        if (!output.write(m_mapsFile, chunk) || !output.write(m_headFile, entry))
+            return writeFailed();
         position += chunk.size();
         m_newHeaders[size_t(i)] = header;
         m_newOffsets[size_t(i)] = offset;
     }
+    // The game reads its whole offset table; what lies after the last map must read as none.
+    if (count < kMapheadMinimumOffsets) {
+        const Bytes zeros(4 * size_t(kMapheadMinimumOffsets - count), 0);
+        if (!output.write(m_headFile, zeros))
+            return writeFailed();
+    }
     const uint8_t trailer[] = {'M', 'E', 'S', 'X'};
-    if (!m_mapsWriter->write(trailer))
-        return writeFailed(*m_mapsWriter);
+    if (!output.write(m_mapsFile, trailer))
+        return writeFailed();
     return JobResult::Success;
 }
 
 bool MapSave::finish(JobResult result, MapSet& maps, Prompter& prompter) {
-    if (!m_mapsWriter || !m_headWriter)
+    if (!m_output)
         return false;
     if (result != JobResult::Success) {
-        m_mapsWriter->abandon();
-        m_headWriter->abandon();
+        m_output->abandon();
         return false;
     }
     std::string error;
-    if (!m_mapsWriter->commit(&error)) {
-        m_headWriter->abandon();
-        prompter.tell("Error while saving maps:", error);
-        return false;
-    }
-    if (!m_headWriter->commit(&error)) {
-        // A new maps file with the old header would point into the wrong places: put the old
-        // maps file back and keep the new one as .tmp.
-        std::error_code ignored;
-        const fs::path mapsFile = m_mapsWriter->destination();
-        fs::rename(mapsFile, m_mapsWriter->tmpPath(), ignored);
-        if (fs::exists(m_mapsWriter->bakPath(), ignored))
-            fs::rename(m_mapsWriter->bakPath(), mapsFile, ignored);
+    if (!m_output->commit(&error)) {
         prompter.tell("Error while saving maps:", error);
         return false;
     }
@@ -459,22 +453,24 @@ bool MapSave::finish(JobResult result, MapSet& maps, Prompter& prompter) {
 }
 
 bool loadMapsHere(MapSet& maps, const GameFilePath& mapsPath,
-                  const std::optional<GameFilePath>& mapheadPath, const Settings& settings,
-                  Prompter& prompter) {
+                  const std::optional<GameFilePath>& mapheadPath, const MapFileOptions& options,
+                  Prompter& prompter, bool* complete) {
     MapLoad load;
-    if (!load.prepare(mapsPath, mapheadPath, settings, prompter))
+    if (!load.prepare(mapsPath, mapheadPath, options, prompter))
         return false;
     NullProgress progress;
     JobResult result =
         runJobHere([&](JobContext& context) { return load.run(context); }, progress, prompter);
+    if (complete)
+        *complete = load.complete();
     return load.finish(result, maps);
 }
 
 bool saveMapsHere(MapSet& maps, const GameFilePath& mapsPath,
-                  const std::optional<GameFilePath>& mapheadPath, const Settings& settings,
+                  const std::optional<GameFilePath>& mapheadPath, const MapFileOptions& options,
                   Prompter& prompter) {
     MapSave save;
-    if (save.prepare(maps, mapsPath, mapheadPath, settings, prompter) != MapSavePreparation::Ready)
+    if (save.prepare(maps, mapsPath, mapheadPath, options, prompter) != MapSavePreparation::Ready)
         return false;
     NullProgress progress;
     JobResult result =

@@ -1,16 +1,17 @@
 #pragma once
 // Reading and writing a map set: MAPHEAD with GAMEMAPS (Carmack over RLEW) or MAPTEMP (RLEW
 // only). Loading and saving are split the way the shell runs them: prepare() on the UI thread
-// (settings, file lookup, questions, the .tmp files), run() on the worker under the progress
+// (options, file lookup, questions, the .tmp files), run() on the worker under the progress
 // dialog, finish() back on the UI thread with the job's result.
 
-#include "app/job.h"
-#include "app/program_info.h"
-#include "app/settings.h"
+#include "common/file_stamp.h"
 #include "common/game_file_path.h"
+#include "common/job.h"
+#include "common/program_info.h"
 #include "common/prompter.h"
 #include "common/safe_write.h"
 #include "maps/carmack.h"
+#include "maps/map_file_options.h"
 #include "maps/map_set.h"
 
 #include <functional>
@@ -21,6 +22,9 @@
 
 // The largest stored plane and expanded RLEW stream a reader accepts.
 constexpr size_t kMaxStoredPlane = 16384;
+// The game reads a fixed table of this many map offsets from MAPHEAD, whatever the file holds;
+// a save writes at least that many (zeros after the last map).
+constexpr int kMapheadMinimumOffsets = 100;
 
 struct MapFileFlags {
     bool thirdPlane = false;
@@ -49,11 +53,11 @@ public:
     MapLoad();
     ~MapLoad();
 
-    // UI thread. Takes tags and Carmack choices from settings, adjusts the file name (Load only
+    // UI thread. Takes tags and Carmack choices from options, adjusts the file name (Load only
     // Gamemaps/Maptemp), finds MAPHEAD (given, sibling, chooser) and otherwise asks whether to
     // restore it. False when nothing is to be loaded (any message already shown).
     bool prepare(GameFilePath mapsPath, const std::optional<GameFilePath>& mapheadPath,
-                 const Settings& settings, Prompter& prompter,
+                 const MapFileOptions& options, Prompter& prompter,
                  const MapheadChooser& chooseMaphead = {});
     // Worker: reads the files into a set of its own; the document is not touched.
     JobResult run(JobContext& context);
@@ -67,8 +71,15 @@ public:
     // The RLEW tag in use after the job (MAPHEAD's, the setting's, or 0xABCD when restored);
     // the Config page shows it as "%04X".
     uint16_t rlewTagInUse() const { return m_rlewTag; }
+    // After run(): false when the files promised maps or plane data they do not hold (the
+    // message was shown; what could be read is there). Save All must not write such a set back.
+    bool complete() const { return m_complete; }
+    // After run(): the files as they were read, for the changed-on-disk question of a save.
+    const std::vector<FileStamp>& fileStamps() const { return m_stamps; }
 
 private:
+    bool m_complete = true;
+    std::vector<FileStamp> m_stamps;
     GameFilePath m_mapsPath;
     std::optional<GameFilePath> m_mapheadPath; // none when restoring
     GameFilePath m_mapheadToRemember;
@@ -95,12 +106,13 @@ public:
     // Deletes old .tmp/.bak companions and creates both .tmp files.
     MapSavePreparation prepare(const MapSet& maps, const GameFilePath& mapsPath,
                                const std::optional<GameFilePath>& mapheadPath,
-                               const Settings& settings, Prompter& prompter);
+                               const MapFileOptions& options, Prompter& prompter);
     // Worker: writes both .tmp files from the set (which must not change meanwhile).
     JobResult run(JobContext& context);
-    // UI thread: on success renames old files to .bak and the .tmp files into place, then
-    // stores the new offsets, plane starts and lengths and the Carmack state in maps; true when
-    // all of it worked. On failure or cancel the old files stay untouched and the .tmp remain.
+    // UI thread: on success puts both new files in place (old ones become .bak; neither is
+    // replaced unless both can be), then stores the new offsets, plane starts and lengths and
+    // the Carmack state in maps; true when all of it worked. On failure or cancel the old files
+    // stay untouched, maps is unchanged, and the message is shown.
     bool finish(JobResult result, MapSet& maps, Prompter& prompter);
 
     const GameFilePath& mapheadPath() const { return m_mapheadPath; }
@@ -110,8 +122,10 @@ private:
     const MapSet* m_maps = nullptr;
     GameFilePath m_mapsPath;
     GameFilePath m_mapheadPath;
-    std::unique_ptr<SafeWriter> m_mapsWriter;
-    std::unique_ptr<SafeWriter> m_headWriter;
+    // MAPHEAD and the maps file, replaced together.
+    std::unique_ptr<FileSetWriter> m_output;
+    size_t m_headFile = 0;
+    size_t m_mapsFile = 1;
     bool m_carmack = true;
     CarmackMode m_mode = CarmackMode::Compatible;
     CarmackTags m_tags;
@@ -119,10 +133,11 @@ private:
     std::vector<int32_t> m_newOffsets;
 };
 
-// Load or save in one go on the calling thread (CLI, tests): prepare, run, finish.
+// Load or save in one go on the calling thread (CLI, tests): prepare, run, finish. *complete
+// (when given) receives MapLoad::complete().
 bool loadMapsHere(MapSet& maps, const GameFilePath& mapsPath,
-                  const std::optional<GameFilePath>& mapheadPath, const Settings& settings,
-                  Prompter& prompter);
+                  const std::optional<GameFilePath>& mapheadPath, const MapFileOptions& options,
+                  Prompter& prompter, bool* complete = nullptr);
 bool saveMapsHere(MapSet& maps, const GameFilePath& mapsPath,
-                  const std::optional<GameFilePath>& mapheadPath, const Settings& settings,
+                  const std::optional<GameFilePath>& mapheadPath, const MapFileOptions& options,
                   Prompter& prompter);

@@ -78,6 +78,7 @@ void MusicArchive::clear() {
     m_songSizes.clear();
     m_songChunks.clear();
     m_loaded = false;
+    m_complete = true;
     m_audioData = {};
     m_audioHeader = {};
 }
@@ -101,6 +102,11 @@ bool LoadMusic(MusicArchive& archive, const GameFilePath& audioData, Prompter& p
                     audioData.fullPath().string());
 
     std::vector<ByteView> chunks = audioChunks(*header, *audio);
+    int unreadable = 0;
+    for (size_t i = 0; i + 1 < header->size() / 4; ++i) {
+        const uint32_t start = readU32At(*header, i * 4), end = readU32At(*header, i * 4 + 4);
+        unreadable += start > end || end > audio->size();
+    }
     size_t songs = 0;
     for (ByteView chunk : chunks)
         if (isSongChunk(chunk))
@@ -144,5 +150,13 @@ bool LoadMusic(MusicArchive& archive, const GameFilePath& audioData, Prompter& p
     archive.m_audioData = audioData;
     archive.m_audioHeader = audioHeader;
     archive.m_loaded = true;
+    if (unreadable > 0) {
+        archive.m_complete = false;
+        prompter.tell(kLoadTitle,
+                      format("%i chunk(s) that AUDIOHED lists lie beyond the end of AUDIOT or run "
+                             "backwards; any songs among them were left out.",
+                             unreadable, 0, 0),
+                      PromptIcon::Exclamation);
+    }
     return true;
 }

@@ -32,6 +32,10 @@ public:
     uint32_t songSize(size_t index) const { return m_songSizes.at(index); }
     uint32_t songChunk(size_t index) const { return m_songChunks.at(index); }
     bool loaded() const { return m_loaded; }
+    // False after a load whose AUDIOHED listed chunks that AUDIOT does not hold (the message was
+    // shown); the songs that could be read are there, but the files must not be written back
+    // as if whole.
+    bool complete() const { return m_complete; }
 
     const GameFilePath& audioData() const { return m_audioData; }
     const GameFilePath& audioHeader() const { return m_audioHeader; }
@@ -45,6 +49,7 @@ private:
     std::vector<uint32_t> m_songSizes;
     std::vector<uint32_t> m_songChunks;
     bool m_loaded = false;
+    bool m_complete = true;
     GameFilePath m_audioData;
     GameFilePath m_audioHeader;
 };

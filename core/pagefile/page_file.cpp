@@ -33,6 +33,8 @@ void tellDamaged(JobContext& context) {
 
 void tellTruncated(JobContext& context, int chunks) {
     if (chunks > 0)
+        context.markIncomplete();
+    if (chunks > 0)
         context.prompter().tell(kVswapError,
                                 format("%i chunk(s) reach past the end of the file; what is "
                                        "missing was left out.",
@@ -273,6 +275,7 @@ JobResult readWalls(ByteView file, WallSet& walls, JobContext& context) {
     context.title("Loading Chunks...");
     context.position(1);
     int truncated = 0;
+    int otherLength = 0;
     for (size_t i = 0; i < count; ++i) {
         if (context.cancelled())
             return JobResult::Failure;
@@ -280,7 +283,7 @@ JobResult readWalls(ByteView file, WallSet& walls, JobContext& context) {
         if (length == 0)
             continue;
         if (length != byteLength) {
-            context.prompter().tell("Tessarand", "Error 10: TextureLength is not constant !!");
+            ++otherLength;
             continue;
         }
         if (!header->chunkComplete(file, i)) {
@@ -292,6 +295,13 @@ JobResult readWalls(ByteView file, WallSet& walls, JobContext& context) {
         walls.imageFromBlock(i);
     }
     context.position(2);
+    if (otherLength > 0) {
+        // Once per load: a garbled header would otherwise give one box per wall.
+        context.markIncomplete();
+        context.prompter().tell("Tessarand", format("Error 10: TextureLength is not constant !!\n"
+                                                    "%i wall(s) of another length were left out.",
+                                                    otherLength));
+    }
     tellTruncated(context, truncated);
     return JobResult::Success;
 }

@@ -3,8 +3,8 @@
 // file of numbered chunks. Each kind is read and written on its own; a write produces a complete
 // file, copying the other two kinds byte for byte from the existing one.
 
-#include "app/job.h"
-#include "app/settings.h"
+#include "common/job.h"
+#include "pagefile/sprite_compression.h"
 #include "common/byte_io.h"
 #include "image/indexed_image.h"
 

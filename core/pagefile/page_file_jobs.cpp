@@ -54,21 +54,27 @@ bool PageFileLoad::open(Prompter& prompter) {
 }
 
 JobResult PageFileLoad::run(JobContext& context) {
+    m_stamp = stampFile(m_path);
     std::optional<Bytes> file = m_in.is_open() ? readStream(m_in) : std::nullopt;
     m_in.close();
     if (!file) {
         context.prompter().tell(openFailureCaption(m_kind), m_path.string());
         return JobResult::Failure;
     }
+    JobResult result = JobResult::Failure;
     switch (m_kind) {
     case PageKind::Walls:
-        return readWalls(*file, m_walls, context);
+        result = readWalls(*file, m_walls, context);
+        break;
     case PageKind::Sprites:
-        return readSprites(*file, m_sprites, context);
+        result = readSprites(*file, m_sprites, context);
+        break;
     case PageKind::Sounds:
-        return readSounds(*file, m_sounds, context);
+        result = readSounds(*file, m_sounds, context);
+        break;
     }
-    return JobResult::Failure;
+    m_complete = !context.incomplete();
+    return result;
 }
 
 bool PageFileLoad::finish(JobResult result, PageFile& pageFile) {
@@ -137,8 +143,7 @@ JobResult PageFileSave::run(JobContext& context) {
     if (context.cancelled())
         return JobResult::Failure;
     if (!m_writer.write(out)) {
-        context.prompter().tell("Cannot Write", m_writer.tmpPath().string(),
-                                PromptIcon::Exclamation);
+        context.prompter().tell("Cannot Write", m_writer.writeError(), PromptIcon::Exclamation);
         return JobResult::Failure;
     }
     return JobResult::Success;
@@ -160,12 +165,14 @@ bool PageFileSave::finish(JobResult result, PageFile& pageFile, Prompter& prompt
 }
 
 JobResult loadPageFileKind(PageFile& pageFile, PageKind kind, const fs::path& path,
-                           Prompter& prompter, ProgressSink& progress) {
+                           Prompter& prompter, ProgressSink& progress, bool* complete) {
     PageFileLoad load(kind, path);
     if (!load.open(prompter))
         return JobResult::Failure;
     JobResult result =
         runJobHere([&](JobContext& context) { return load.run(context); }, progress, prompter);
+    if (complete)
+        *complete = load.complete();
     load.finish(result, pageFile);
     return result;
 }

@@ -11,10 +11,11 @@
 //
 // The job never touches PageFile; a failed or cancelled load leaves the kind as it was.
 
-#include "app/job.h"
-#include "app/settings.h"
+#include "common/file_stamp.h"
+#include "common/job.h"
 #include "common/safe_write.h"
 #include "pagefile/page_file.h"
+#include "pagefile/sprite_compression.h"
 
 #include <filesystem>
 #include <fstream>
@@ -38,10 +39,17 @@ public:
 
     PageKind kind() const { return m_kind; }
     const std::filesystem::path& path() const { return m_path; }
+    // After run(): false when the file's tables promised chunks it does not hold (the message
+    // was shown; what could be read is there).
+    bool complete() const { return m_complete; }
+    // After run(): the file as it was read, for the changed-on-disk question of a save.
+    const FileStamp& fileStamp() const { return m_stamp; }
 
 private:
     PageKind m_kind;
     std::filesystem::path m_path;
+    bool m_complete = true;
+    FileStamp m_stamp;
     std::ifstream m_in;
     WallSet m_walls;
     SpriteSet m_sprites;
@@ -78,9 +86,10 @@ private:
     std::ifstream m_existing;
 };
 
-// All three steps on the calling thread (command line, tests).
+// All three steps on the calling thread (command line, tests). *complete (when given) receives
+// PageFileLoad::complete().
 JobResult loadPageFileKind(PageFile& pageFile, PageKind kind, const std::filesystem::path& path,
-                           Prompter& prompter, ProgressSink& progress);
+                           Prompter& prompter, ProgressSink& progress, bool* complete = nullptr);
 JobResult savePageFileKind(PageFile& pageFile, PageKind kind, const std::filesystem::path& path,
                            SpriteCompression compression, Prompter& prompter,
                            ProgressSink& progress);

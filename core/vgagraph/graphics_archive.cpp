@@ -1,19 +1,5 @@
 #include "vgagraph/graphics_archive.h"
 
-DataKind dataKindOf(VgaPart part) {
-    switch (part) {
-    case VgaPart::Pictures:
-        return DataKind::Graphics;
-    case VgaPart::Fonts:
-        return DataKind::Fonts;
-    case VgaPart::Tile8s:
-        return DataKind::Tile8s;
-    case VgaPart::Screens:
-        return DataKind::Screens;
-    }
-    return DataKind::Graphics;
-}
-
 void GraphicsArchive::clear(VgaPart part) {
     switch (part) {
     case VgaPart::Pictures:
@@ -42,4 +28,41 @@ VgaFiles VgaFiles::forGraph(const GameFilePath& graph) {
 
 VgaFiles VgaFiles::forGraphAndHead(const GameFilePath& graph, const GameFilePath& head) {
     return {graph, head, graph.sibling("VGADICT")};
+}
+
+VgaPartSet VgaPartSet::only(VgaPart part) {
+    VgaPartSet set;
+    set.set(part, true);
+    return set;
+}
+
+bool VgaPartSet::has(VgaPart part) const {
+    switch (part) {
+    case VgaPart::Pictures:
+        return pictures;
+    case VgaPart::Fonts:
+        return fonts;
+    case VgaPart::Tile8s:
+        return tile8s;
+    case VgaPart::Screens:
+        return screens;
+    }
+    return false;
+}
+
+void VgaPartSet::set(VgaPart part, bool value) {
+    switch (part) {
+    case VgaPart::Pictures:
+        pictures = value;
+        break;
+    case VgaPart::Fonts:
+        fonts = value;
+        break;
+    case VgaPart::Tile8s:
+        tile8s = value;
+        break;
+    case VgaPart::Screens:
+        screens = value;
+        break;
+    }
 }

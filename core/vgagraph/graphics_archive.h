@@ -1,9 +1,8 @@
 #pragma once
 // The VGAGRAPH graphics in memory: the dictionary and the four parts the editor loads and saves
 // separately (pictures, fonts, tile8s, text screens). Whether a part is loaded or changed is kept
-// with the other kinds in DocumentState (DataKind::Graphics, Fonts, Tile8s, Screens).
+// by the caller with the other kinds of the document; loads and saves say which parts they did.
 
-#include "app/document_state.h"
 #include "common/byte_io.h"
 #include "common/game_file_path.h"
 #include "vgagraph/huffman.h"
@@ -13,7 +12,22 @@
 #include <vector>
 
 enum class VgaPart { Pictures, Fonts, Tile8s, Screens };
-DataKind dataKindOf(VgaPart part);
+// The order in which a complete save rebuilds the parts.
+constexpr VgaPart kVgaSaveOrder[] = {VgaPart::Pictures, VgaPart::Screens, VgaPart::Fonts,
+                                     VgaPart::Tile8s};
+
+struct VgaPartSet {
+    bool pictures = false;
+    bool fonts = false;
+    bool tile8s = false;
+    bool screens = false;
+
+    static VgaPartSet only(VgaPart part);
+    bool has(VgaPart part) const;
+    void set(VgaPart part, bool value);
+    bool any() const { return pictures || fonts || tile8s || screens; }
+    bool operator==(const VgaPartSet&) const = default;
+};
 
 // The three files of a set: the VGAGRAPH the user chose and its VGAHEAD and VGADICT siblings.
 struct VgaFiles {

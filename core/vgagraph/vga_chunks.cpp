@@ -133,10 +133,12 @@ std::optional<Bytes> LoadChunk(int chunk, const VgaChunks& chunks,
         return fail("LoadChunk(): Illegal chunk",
                     formatText("Chunk %li has an illegal compressed size!", chunk));
     uint32_t length = isTile8 ? uint32_t(kTile8ChunkSize) : readU32At(raw, 0);
-    if (length > kMaxChunkLength)
+    ByteView data = ByteView(raw).subspan(isTile8 ? 0 : 4);
+    // Every value takes at least one bit: more than 8 per byte is a damaged length field, and it
+    // is refused before anything is allocated for it.
+    if (length > kMaxChunkLength || (!isTile8 && length > 8 * uint64_t(data.size()) + 8))
         return fail("LoadChunk()", formatText("Couldn't allocate memory (%li bytes) for chunk %i",
                                               long(length), chunk));
-    ByteView data = ByteView(raw).subspan(isTile8 ? 0 : 4);
     Bytes content(length, 0);
     HuffmanExpand(data, content, dictionary);
     return content;

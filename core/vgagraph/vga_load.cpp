@@ -29,7 +29,7 @@ OpenTitles openTitles(VgaLoadKind kind) {
 }
 
 // VGAHEAD and VGAGRAPH read, checked and cut into chunks.
-std::optional<VgaChunks> readChunks(const VgaLoadJob& job, JobContext& context) {
+std::optional<VgaChunks> readChunks(VgaLoadJob& job, JobContext& context) {
     Prompter& prompter = context.prompter();
     OpenTitles titles = openTitles(job.kind);
     bool onWorker = vgaLoadRunsOnWorker(job.kind);
@@ -37,6 +37,7 @@ std::optional<VgaChunks> readChunks(const VgaLoadJob& job, JobContext& context) 
         context.title("Loading graphics header...");
         context.position(0);
     }
+    job.stamps = {stampFile(job.files.head.fullPath()), stampFile(job.files.graph.fullPath())};
     std::optional<std::vector<int64_t>> offsets =
         readVgaHeadFile(job.files.head.fullPath(), titles.head, prompter);
     if (!offsets)
@@ -53,16 +54,12 @@ std::optional<VgaChunks> readChunks(const VgaLoadJob& job, JobContext& context) 
         readVgaGraphFile(job.files.graph.fullPath(), titles.graph, prompter);
     if (!graph)
         return std::nullopt;
-    if (!reportOffsetCheck(ValidateChunkOffsets(*offsets, graph->size()), prompter))
+    const OffsetCheck check = ValidateChunkOffsets(*offsets, graph->size());
+    if (!reportOffsetCheck(check, prompter))
         return std::nullopt;
+    if (check != OffsetCheck::AllValid)
+        job.complete = false;
     return VgaChunks::fromFile(*offsets, *graph);
-}
-
-void markLoaded(DocumentState& state, VgaPart part, bool loaded) {
-    DataKind kind = dataKindOf(part);
-    state.setLoaded(kind, loaded);
-    state.setLocked(kind, false);
-    state.setChanged(kind, false);
 }
 
 } // namespace
@@ -71,11 +68,9 @@ bool vgaLoadRunsOnWorker(VgaLoadKind kind) {
     return kind == VgaLoadKind::Complete || kind == VgaLoadKind::Pictures;
 }
 
-std::optional<VgaLoadJob> prepareVgaLoad(GraphicsArchive& archive, DocumentState& state,
-                                         VgaLoadKind kind, const VgaFiles& files,
-                                         bool rereadDictionary, Prompter& prompter,
-                                         const FileChooser& chooseFile) {
-    state.loadAllUsed = false;
+std::optional<VgaLoadJob> prepareVgaLoad(GraphicsArchive& archive, VgaLoadKind kind,
+                                         const VgaFiles& files, bool rereadDictionary,
+                                         Prompter& prompter, const FileChooser& chooseFile) {
     HuffmanDictionary& dictionary = archive.dictionary();
     if (rereadDictionary)
         dictionary.setLoaded(false);
@@ -186,6 +181,9 @@ JobResult runVgaLoad(VgaLoadJob& job, JobContext& context) {
             job.screens = std::move(screens);
         job.fonts = LoadFonts(*chunks, dictionary, prompter);
         job.tile8s = LoadChunk(tile8Chunk, *chunks, dictionary, tile8Chunk, &prompter);
+        if (int(job.fonts->size()) < countFontChunks(*chunks, dictionary) ||
+            (!job.tile8s && tile8Chunk < chunks->count()))
+            job.complete = false;
         job.pictures = std::move(pictures);
         break;
     }
@@ -198,6 +196,8 @@ JobResult runVgaLoad(VgaLoadJob& job, JobContext& context) {
     }
     case VgaLoadKind::Fonts:
         job.fonts = LoadFonts(*chunks, dictionary, prompter);
+        if (int(job.fonts->size()) < countFontChunks(*chunks, dictionary))
+            job.complete = false;
         break;
     case VgaLoadKind::Screens: {
         const int tile8Chunk = scanVgaLayout(*chunks, dictionary).tile8Chunk();
@@ -216,43 +216,46 @@ JobResult runVgaLoad(VgaLoadJob& job, JobContext& context) {
     return context.cancelled() ? JobResult::Failure : JobResult::Success;
 }
 
-bool finishVgaLoad(GraphicsArchive& archive, DocumentState& state, VgaLoadJob& job,
-                   JobResult result) {
+std::optional<VgaLoaded> finishVgaLoad(GraphicsArchive& archive, VgaLoadJob& job,
+                                       JobResult result) {
     if (result != JobResult::Success)
-        return false;
+        return std::nullopt;
+    VgaLoaded loaded;
+    loaded.complete = job.complete;
     if (job.kind == VgaLoadKind::Complete) {
         archive.clearAll();
-        for (VgaPart part : {VgaPart::Pictures, VgaPart::Fonts, VgaPart::Tile8s, VgaPart::Screens})
-            markLoaded(state, part, false);
+        loaded.replacedAll = true;
     }
     if (job.pictures) {
         archive.pictures() = std::move(*job.pictures);
-        markLoaded(state, VgaPart::Pictures, true);
+        loaded.parts.pictures = true;
     }
     if (job.fonts) {
         archive.fonts() = std::move(*job.fonts);
-        markLoaded(state, VgaPart::Fonts, true);
+        loaded.parts.fonts = true;
     }
     if (job.tile8s) {
         archive.tile8s() = std::move(*job.tile8s);
-        markLoaded(state, VgaPart::Tile8s, true);
+        loaded.parts.tile8s = true;
     }
     if (job.screens) {
         archive.screens() = std::move(*job.screens);
-        markLoaded(state, VgaPart::Screens, true);
+        loaded.parts.screens = true;
     }
-    return true;
+    return loaded;
 }
 
-JobResult loadVgaParts(GraphicsArchive& archive, DocumentState& state, VgaLoadKind kind,
-                       const VgaFiles& files, bool rereadDictionary, Prompter& prompter,
-                       ProgressSink& progress, const FileChooser& chooseFile) {
+JobResult loadVgaParts(GraphicsArchive& archive, VgaLoadKind kind, const VgaFiles& files,
+                       bool rereadDictionary, Prompter& prompter, ProgressSink& progress,
+                       const FileChooser& chooseFile, std::optional<VgaLoaded>* loaded) {
     std::optional<VgaLoadJob> job =
-        prepareVgaLoad(archive, state, kind, files, rereadDictionary, prompter, chooseFile);
+        prepareVgaLoad(archive, kind, files, rereadDictionary, prompter, chooseFile);
     if (!job)
         return JobResult::Failure;
     JobResult result = runJobHere([&](JobContext& context) { return runVgaLoad(*job, context); },
                                   progress, prompter);
-    finishVgaLoad(archive, state, *job, result);
+    std::optional<VgaLoaded> done = finishVgaLoad(archive, *job, result);
+    if (loaded)
+        *loaded = done;
     return result;
 }

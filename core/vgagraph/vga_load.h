@@ -1,14 +1,14 @@
 #pragma once
 // Loading VGAGRAPH parts. Every load runs in three steps:
-//   prepareVgaLoad  - user-interface thread: disarms Save All and makes sure a dictionary is
-//                     loaded (it may ask for VGADICT through the file chooser);
+//   prepareVgaLoad  - user-interface thread: makes sure a dictionary is loaded (it may ask for
+//                     VGADICT through the file chooser);
 //   runVgaLoad      - the job: reads the files into the job, never into the archive;
 //   finishVgaLoad   - user-interface thread, after the worker has ended: on success replaces the
-//                     part(s) in the archive and sets the loaded and changed flags.
+//                     part(s) in the archive and says which; the caller keeps the flags.
 // A load that fails or is cancelled leaves the archive as it was.
 
-#include "app/document_state.h"
-#include "app/job.h"
+#include "common/file_stamp.h"
+#include "common/job.h"
 #include "vgagraph/graphics_archive.h"
 
 #include <optional>
@@ -26,6 +26,18 @@ struct VgaLoadJob {
     std::optional<std::vector<Bytes>> fonts;
     std::optional<Bytes> tile8s;
     std::optional<std::vector<TextScreen>> screens;
+    // False when the file's tables promised more than could be read (offsets beyond the file,
+    // chunks that do not expand); the parts read are still there.
+    bool complete = true;
+    // VGAHEAD and VGAGRAPH as they were read, for the changed-on-disk question of a save.
+    std::vector<FileStamp> stamps;
+};
+
+// What a finished load put into the archive.
+struct VgaLoaded {
+    bool replacedAll = false; // a complete load: every part was cleared first
+    VgaPartSet parts;         // the parts now holding the file's data
+    bool complete = true;     // see VgaLoadJob::complete
 };
 
 // Pictures and the complete set load on the worker under the progress dialog; fonts, screens
@@ -34,19 +46,19 @@ bool vgaLoadRunsOnWorker(VgaLoadKind kind);
 
 // rereadDictionary: true for the menu commands (VGADICT is read again from the chosen folder),
 // false for Load All, which has just read it.
-std::optional<VgaLoadJob> prepareVgaLoad(GraphicsArchive& archive, DocumentState& state,
-                                         VgaLoadKind kind, const VgaFiles& files,
-                                         bool rereadDictionary, Prompter& prompter,
-                                         const FileChooser& chooseFile = {});
+std::optional<VgaLoadJob> prepareVgaLoad(GraphicsArchive& archive, VgaLoadKind kind,
+                                         const VgaFiles& files, bool rereadDictionary,
+                                         Prompter& prompter, const FileChooser& chooseFile = {});
 JobResult runVgaLoad(VgaLoadJob& job, JobContext& context);
-// True when the archive took the loaded part(s).
-bool finishVgaLoad(GraphicsArchive& archive, DocumentState& state, VgaLoadJob& job,
-                   JobResult result);
+// Nothing when the archive took nothing (failure or cancel).
+std::optional<VgaLoaded> finishVgaLoad(GraphicsArchive& archive, VgaLoadJob& job, JobResult result);
 
 // All three steps on the calling thread (CLI, tests, and the quick loads of the shell).
-JobResult loadVgaParts(GraphicsArchive& archive, DocumentState& state, VgaLoadKind kind,
-                       const VgaFiles& files, bool rereadDictionary, Prompter& prompter,
-                       ProgressSink& progress, const FileChooser& chooseFile = {});
+// loaded (when given) receives what finishVgaLoad reported.
+JobResult loadVgaParts(GraphicsArchive& archive, VgaLoadKind kind, const VgaFiles& files,
+                       bool rereadDictionary, Prompter& prompter, ProgressSink& progress,
+                       const FileChooser& chooseFile = {},
+                       std::optional<VgaLoaded>* loaded = nullptr);
 
 // The single loaders on chunks already read (used by the jobs, open for tests).
 // Pictures with their raw font and trailing chunks; fails after a message when a picture does

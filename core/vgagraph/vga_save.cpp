@@ -12,9 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr VgaPart kSaveOrder[] = {VgaPart::Pictures, VgaPart::Screens, VgaPart::Fonts,
-                                  VgaPart::Tile8s};
-
 const char* saverTitle(VgaPart part) {
     switch (part) {
     case VgaPart::Pictures:
@@ -45,6 +42,43 @@ const char* cannotCreateText(VgaPart part) {
     return "";
 }
 
+// The byte whose bits, decoded from the head, complete the fewest values: what the game's decoder
+// decodes from it (and our symbol count counts) is as little as can be.
+uint8_t quietPadByte(const HuffmanDictionary& dictionary) {
+    const auto& nodes = dictionary.nodes();
+    int bestCount = 9;
+    uint8_t best = 0;
+    for (int value = 0; value < 256; ++value) {
+        unsigned node = kHuffmanHead;
+        int count = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            const uint16_t next = (value >> bit) & 1 ? nodes[node].child1 : nodes[node].child0;
+            if (next < 256) {
+                ++count;
+                node = kHuffmanHead;
+            } else {
+                node = next - 256;
+            }
+        }
+        if (count < bestCount) {
+            bestCount = count;
+            best = uint8_t(value);
+        }
+    }
+    return best;
+}
+
+// The game's decoder fetches the next byte as soon as it has used the 8th bit of the current one,
+// before it looks whether the output is complete: data whose codes fill the last byte exactly
+// gets one more byte, so that the fetch stays inside the chunk.
+void padForTheGame(Bytes& compressed, ByteView content, const HuffmanDictionary& dictionary) {
+    uint64_t bits = 0;
+    for (uint8_t value : content)
+        bits += dictionary.codeTable()[value].length;
+    if (bits > 0 && bits % 8 == 0)
+        compressed.push_back(quietPadByte(dictionary));
+}
+
 // content compressed, behind a 4-byte length field unless it is the tile8 chunk.
 std::optional<Bytes> compressChunk(ByteView content, std::optional<uint32_t> lengthField,
                                    const HuffmanDictionary& dictionary, const std::string& what,
@@ -60,6 +94,7 @@ std::optional<Bytes> compressChunk(ByteView content, std::optional<uint32_t> len
         prompter.tell("Huffman table incomplete!", text, PromptIcon::Exclamation);
         return std::nullopt;
     }
+    padForTheGame(*compressed, content, dictionary);
     if (!lengthField)
         return compressed;
     Bytes chunk;
@@ -88,17 +123,6 @@ std::optional<Bytes> pictureChunk(const PicturePart& pictures, size_t index,
                          prompter);
 }
 
-bool writeTmp(std::unique_ptr<SafeWriter>& writer, const fs::path& path, ByteView data,
-              const char* title, Prompter& prompter) {
-    writer = std::make_unique<SafeWriter>(path);
-    if (!writer->begin() || !writer->write(data)) {
-        writer->abandon();
-        prompter.tell(title, path.string(), PromptIcon::Exclamation);
-        return false;
-    }
-    return true;
-}
-
 // The first 1020 bytes of a dictionary file, when it has them.
 std::optional<Bytes> dictionaryNodesOnDisk(const fs::path& path) {
     std::error_code error;
@@ -112,62 +136,7 @@ std::optional<Bytes> dictionaryNodesOnDisk(const fs::path& path) {
     return nodes;
 }
 
-// Puts back what commit() replaced, for the files of a set committed before one that failed.
-void undoCommit(const SafeWriter& writer) {
-    std::error_code error;
-    if (fs::exists(writer.bakPath(), error))
-        fs::rename(writer.bakPath(), writer.destination(), error);
-    else
-        fs::remove(writer.destination(), error);
-}
-
 } // namespace
-
-VgaPartSet VgaPartSet::only(VgaPart part) {
-    VgaPartSet set;
-    set.set(part, true);
-    return set;
-}
-
-bool VgaPartSet::has(VgaPart part) const {
-    switch (part) {
-    case VgaPart::Pictures:
-        return pictures;
-    case VgaPart::Fonts:
-        return fonts;
-    case VgaPart::Tile8s:
-        return tile8s;
-    case VgaPart::Screens:
-        return screens;
-    }
-    return false;
-}
-
-void VgaPartSet::set(VgaPart part, bool value) {
-    switch (part) {
-    case VgaPart::Pictures:
-        pictures = value;
-        break;
-    case VgaPart::Fonts:
-        fonts = value;
-        break;
-    case VgaPart::Tile8s:
-        tile8s = value;
-        break;
-    case VgaPart::Screens:
-        screens = value;
-        break;
-    }
-}
-
-VgaPartSet vgaPartsToSave(const DocumentState& state, bool onlyChanged) {
-    VgaPartSet parts;
-    for (VgaPart part : kSaveOrder) {
-        DataKind kind = dataKindOf(part);
-        parts.set(part, state.loaded(kind) && (!onlyChanged || state.changed(kind)));
-    }
-    return parts;
-}
 
 namespace {
 
@@ -268,10 +237,13 @@ bool rebuildWithTile8s(VgaChunks& file, ByteView tile8s, const HuffmanDictionary
     context.title("Rebuilding existing file with new tile8s...");
     context.progress().setCount("Picture table");
     context.position(3);
-    // Empty tiles at the end are left out; loading fills them with zeros again.
-    size_t used = size_t(usedTile8Count(tile8s)) * kTile8Bytes;
-    std::optional<Bytes> chunk = compressChunk(tile8s.first(std::min(used, tile8s.size())),
-                                               std::nullopt, dictionary, "the tile8s", prompter);
+    // All 72 tiles, empty ones too: the game expands the chunk into all of them and would read
+    // past its end for the ones left out.
+    Bytes tiles(tile8s.begin(),
+                tile8s.begin() + ptrdiff_t(std::min(tile8s.size(), kTile8ChunkSize)));
+    tiles.resize(kTile8ChunkSize, 0);
+    std::optional<Bytes> chunk =
+        compressChunk(tiles, std::nullopt, dictionary, "the tile8s", prompter);
     if (!chunk)
         return false;
     file.chunks[size_t(tile8Chunk)] = std::move(*chunk);
@@ -312,12 +284,9 @@ bool rebuildWithScreens(VgaChunks& file, const std::vector<TextScreen>& screens,
     return true;
 }
 
-std::optional<VgaSaveJob> prepareVgaSave(GraphicsArchive& archive, const DocumentState& state,
-                                         VgaPartSet parts, const VgaFiles& files,
-                                         Prompter& prompter, const FileChooser& chooseFile) {
-    for (VgaPart part : kSaveOrder)
-        if (!state.loaded(dataKindOf(part)))
-            parts.set(part, false);
+std::optional<VgaSaveJob> prepareVgaSave(GraphicsArchive& archive, VgaPartSet parts,
+                                         const VgaFiles& files, Prompter& prompter,
+                                         const FileChooser& chooseFile) {
     if (!parts.any())
         return std::nullopt;
     HuffmanDictionary& dictionary = archive.dictionary();
@@ -347,13 +316,14 @@ JobResult runVgaSave(VgaSaveJob& job, JobContext& context) {
     context.title("Checking for existing graphics file...");
     context.position(1);
     const fs::path graphPath = job.files.graph.fullPath();
+    const VgaFiles& existing = job.existing ? *job.existing : job.files;
     std::error_code error;
-    const bool graphExists = fs::exists(graphPath, error);
+    const bool graphExists = fs::exists(existing.graph.fullPath(), error);
     VgaChunks file;
     VgaPartSet pending = job.parts;
     if (!graphExists) {
         if (!job.parts.pictures) {
-            for (VgaPart part : kSaveOrder) {
+            for (VgaPart part : kVgaSaveOrder) {
                 if (job.parts.has(part)) {
                     prompter.tell("Graphics file doesn't exist!", cannotCreateText(part),
                                   PromptIcon::Information);
@@ -369,18 +339,18 @@ JobResult runVgaSave(VgaSaveJob& job, JobContext& context) {
         context.title("Scanning existing graphics file...");
         context.position(2);
         std::optional<std::vector<int64_t>> offsets = readVgaHeadFile(
-            job.files.head.fullPath(), "Couldn't open graphics header file:", prompter);
+            existing.head.fullPath(), "Couldn't open graphics header file:", prompter);
         if (!offsets)
             return JobResult::Failure;
         std::optional<Bytes> graph =
-            readVgaGraphFile(graphPath, "Couldn't open graphics file:", prompter);
+            readVgaGraphFile(existing.graph.fullPath(), "Couldn't open graphics file:", prompter);
         if (!graph)
             return JobResult::Failure;
         if (!reportOffsetCheck(ValidateChunkOffsets(*offsets, graph->size()), prompter))
             return JobResult::Failure;
         // Kept chunks stay compressed as they are: with another dictionary beside them they
         // would no longer decode.
-        std::optional<Bytes> theirs = dictionaryNodesOnDisk(job.files.dictionary.fullPath());
+        std::optional<Bytes> theirs = dictionaryNodesOnDisk(existing.dictionary.fullPath());
         if (theirs && !std::equal(theirs->begin(), theirs->end(), dictionaryBytes.begin())) {
             prompter.tell("Graphics file doesn't match the dictionary!",
                           graphPath.string() +
@@ -393,7 +363,7 @@ JobResult runVgaSave(VgaSaveJob& job, JobContext& context) {
     }
 
     bool justScanned = graphExists;
-    for (VgaPart part : kSaveOrder) {
+    for (VgaPart part : kVgaSaveOrder) {
         if (!pending.has(part))
             continue;
         if (context.cancelled())
@@ -431,28 +401,41 @@ JobResult runVgaSave(VgaSaveJob& job, JobContext& context) {
                       PromptIcon::Exclamation);
         return JobResult::Failure;
     }
-    if (!writeTmp(job.dictionaryFile, job.files.dictionary.fullPath(), dictionaryBytes,
-                  "Couldn't create dictionary file:", prompter))
+    job.output = std::make_unique<FileSetWriter>();
+    FileSetWriter& output = *job.output;
+    const Bytes graphBytes = file.graphBytes();
+    const std::pair<fs::path, ByteView> files[] = {
+        {job.files.dictionary.fullPath(), dictionaryBytes},
+        {graphPath, graphBytes},
+        {job.files.head.fullPath(), *head}};
+    for (const auto& [path, bytes] : files)
+        output.add(path);
+    bool written = output.begin();
+    std::string problem = written ? "" : output.tmpPath(output.failedFile()).string();
+    for (size_t i = 0; written && i < std::size(files); ++i) {
+        written = output.write(i, files[i].second);
+        if (!written)
+            problem = output.writeError();
+    }
+    if (!written) {
+        const char* titles[] = {"Couldn't create dictionary file:",
+                                graphExists ? "Couldn't create new graphics file:"
+                                            : "Couldn't create graphics file:",
+                                "Couldn't create graphics header file:"};
+        output.abandon();
+        prompter.tell(titles[std::min<size_t>(output.failedFile(), 2)], problem,
+                      PromptIcon::Exclamation);
         return JobResult::Failure;
-    if (!writeTmp(job.graphFile, graphPath, file.graphBytes(),
-                  graphExists ? "Couldn't create new graphics file:"
-                              : "Couldn't create graphics file:",
-                  prompter))
-        return JobResult::Failure;
-    if (!writeTmp(job.headFile, job.files.head.fullPath(), *head,
-                  "Couldn't create graphics header file:", prompter))
-        return JobResult::Failure;
+    }
     return JobResult::Success;
 }
 
-bool finishVgaSave(VgaSaveJob& job, JobResult result, DocumentState& state, Prompter& prompter) {
-    SafeWriter* writers[] = {job.dictionaryFile.get(), job.graphFile.get(), job.headFile.get()};
+bool finishVgaSave(VgaSaveJob& job, JobResult result, Prompter& prompter) {
     if (result != JobResult::Success) {
-        for (SafeWriter* writer : writers)
-            if (writer)
-                writer->abandon();
+        if (job.output)
+            job.output->abandon();
         if (result != JobResult::Failure) {
-            for (VgaPart part : kSaveOrder) {
+            for (VgaPart part : kVgaSaveOrder) {
                 if (job.parts.has(part)) {
                     prompter.tell(saverTitle(part), "Unexpected m_Progress response!");
                     break;
@@ -461,39 +444,28 @@ bool finishVgaSave(VgaSaveJob& job, JobResult result, DocumentState& state, Prom
         }
         return false;
     }
-    const char* titles[] = {
-        "Couldn't create dictionary file:", "Couldn't create new graphics file:",
-        "Couldn't create graphics header file:"};
-    for (size_t i = 0; i < std::size(writers); ++i) {
-        if (!writers[i])
-            return false;
-        std::string error;
-        if (!writers[i]->commit(&error)) {
-            for (size_t done = 0; done < i; ++done)
-                undoCommit(*writers[done]);
-            prompter.tell(titles[i], error, PromptIcon::Exclamation);
-            return false;
-        }
-    }
-    for (VgaPart part : kSaveOrder) {
-        if (!job.parts.has(part))
-            continue;
-        state.setLocked(dataKindOf(part), false);
-        state.setChanged(dataKindOf(part), false);
+    if (!job.output)
+        return false;
+    std::string error;
+    if (!job.output->commit(&error)) {
+        const char* titles[] = {
+            "Couldn't create dictionary file:", "Couldn't create new graphics file:",
+            "Couldn't create graphics header file:"};
+        prompter.tell(titles[std::min<size_t>(job.output->failedFile(), 2)], error,
+                      PromptIcon::Exclamation);
+        return false;
     }
     return true;
 }
 
-JobResult saveVgaParts(GraphicsArchive& archive, DocumentState& state, VgaPartSet parts,
-                       const VgaFiles& files, Prompter& prompter, ProgressSink& progress,
-                       const FileChooser& chooseFile) {
-    std::optional<VgaSaveJob> job =
-        prepareVgaSave(archive, state, parts, files, prompter, chooseFile);
+JobResult saveVgaParts(GraphicsArchive& archive, VgaPartSet parts, const VgaFiles& files,
+                       Prompter& prompter, ProgressSink& progress, const FileChooser& chooseFile) {
+    std::optional<VgaSaveJob> job = prepareVgaSave(archive, parts, files, prompter, chooseFile);
     if (!job)
         return JobResult::Failure;
     JobResult result = runJobHere([&](JobContext& context) { return runVgaSave(*job, context); },
                                   progress, prompter);
-    if (!finishVgaSave(*job, result, state, prompter))
+    if (!finishVgaSave(*job, result, prompter))
         return JobResult::Failure;
     return result;
 }

@@ -9,7 +9,9 @@ using testdata::quoted;
 using testdata::runCli;
 
 namespace {
-bool haveCli() { return fs::exists(testdata::cliBinary()); }
+bool haveCli() {
+    return fs::exists(testdata::cliBinary());
+}
 } // namespace
 
 TEST(CliInfo, SharewareFolderListsItsEightFilesAndEveryCount) {
@@ -18,11 +20,10 @@ TEST(CliInfo, SharewareFolderListsItsEightFilesAndEveryCount) {
         GTEST_SKIP() << "tessarand-cli is not built";
     std::string text;
     ASSERT_EQ(runCli("info " + quoted(testdata::gameDataDir()), &text), 0);
-    for (const char* line : {"page files: VSWAP.WL1\n", "map data: GAMEMAPS.WL1\n",
-                             "map headers: MAPHEAD.WL1\n", "VGA data: VGAGRAPH.WL1\n",
-                             "VGA headers: VGAHEAD.WL1\n", "Huffman tables: VGADICT.WL1\n",
-                             "audio data: AUDIOT.WL1\n", "audio headers: AUDIOHED.WL1\n",
-                             "Chosen extension: WL1\n"})
+    for (const char* line :
+         {"page files: VSWAP.WL1\n", "map data: GAMEMAPS.WL1\n", "map headers: MAPHEAD.WL1\n",
+          "VGA data: VGAGRAPH.WL1\n", "VGA headers: VGAHEAD.WL1\n", "Huffman tables: VGADICT.WL1\n",
+          "audio data: AUDIOT.WL1\n", "audio headers: AUDIOHED.WL1\n", "Chosen extension: WL1\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 
     ASSERT_EQ(runCli("info " + quoted(testdata::gameDataDir()) + " --json", &text), 0);
@@ -62,7 +63,11 @@ TEST(CliInfo, UsageErrorsAndMissingFolders) {
     EXPECT_NE(text.find("usage:"), std::string::npos);
     EXPECT_EQ(runCli("info", nullptr), 2);
     EXPECT_EQ(runCli("frobnicate x", nullptr), 2);
-    EXPECT_EQ(runCli("export /tmp --kinds bogus", nullptr), 2);
+    // FOLDER and OUTDIR are both there: it is the kind that is refused.
+    testdata::TempDir out;
+    EXPECT_EQ(runCli("export /tmp " + quoted(out / "x") + " --kinds bogus", &text, true), 2);
+    EXPECT_NE(text.find("unknown kind: bogus"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(out / "x"));
     EXPECT_EQ(runCli("info /nonexistent/folder", &text, true), 1);
     EXPECT_NE(text.find("Unable to find files in directory!"), std::string::npos);
 }

@@ -202,7 +202,7 @@ TEST(ShippedDefinitions, EveryCodeOfTheShareWareMapsIsNamedAndDrawable) {
     MapSet maps;
     RecordingPrompter prompter;
     ASSERT_TRUE(loadMapsHere(maps, GameFilePath::fromPath(testdata::gameDataDir() / "GAMEMAPS.WL1"),
-                             std::nullopt, Settings{}, prompter));
+                             std::nullopt, MapFileOptions{}, prompter));
     ASSERT_EQ(maps.mapCount(), 10);
 
     SpriteChunks sprites;
@@ -250,7 +250,7 @@ TEST(ShippedDefinitions, StatisticsOfTheFirstShareWareMap) {
     MapSet maps;
     RecordingPrompter prompter;
     ASSERT_TRUE(loadMapsHere(maps, GameFilePath::fromPath(testdata::gameDataDir() / "GAMEMAPS.WL1"),
-                             std::nullopt, Settings{}, prompter));
+                             std::nullopt, MapFileOptions{}, prompter));
     LevelStatistics s = countLevelStatistics(maps.plane(0, 0), maps.plane(0, 1), d.vocabulary);
     // Counted from the decoded map by kind: 73 decorations, 25 pick-ups, 23 treasures and one
     // dead guard are statics; 11 clips (8 shots), a machine gun (6) and an extra life (25)

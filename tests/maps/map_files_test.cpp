@@ -93,8 +93,8 @@ public:
     std::vector<int> ranges, positions;
 };
 
-Settings saveSettings(CarmackCompress compress, CarmackMode mode) {
-    Settings settings;
+MapFileOptions saveSettings(CarmackCompress compress, CarmackMode mode) {
+    MapFileOptions settings;
     settings.carmackCompress = compress;
     settings.carmackMode = mode;
     return settings;
@@ -156,7 +156,7 @@ TEST(MapFiles, SaveAndReloadReproducesEveryPlane) {
             << form.name;
         EXPECT_TRUE(prompter.empty()) << form.name;
         EXPECT_EQ(maps.carmack(), form.carmack) << form.name;
-        EXPECT_EQ(fs::file_size(dir / "MAPHEAD.WL1"), 2u + 4 * 10) << form.name;
+        EXPECT_EQ(fs::file_size(dir / "MAPHEAD.WL1"), 2u + 4 * 100) << form.name;
         Bytes data = fileBytes(dir / (std::string(form.baseName) + ".WL1"));
         const std::string signature = mapSignature({});
         ASSERT_GT(data.size(), signature.size() + 4);
@@ -166,7 +166,7 @@ TEST(MapFiles, SaveAndReloadReproducesEveryPlane) {
 
         MapSet reloaded;
         ASSERT_TRUE(loadMapsHere(reloaded, pathIn(dir.path(), form.baseName), std::nullopt,
-                                 Settings(), prompter))
+                                 MapFileOptions(), prompter))
             << form.name;
         EXPECT_EQ(reloaded.carmack(), form.carmack) << form.name;
         EXPECT_EQ(reloaded.rlewTag(), original->rlewTag());
@@ -225,11 +225,11 @@ TEST(MapFiles, RestoresAMissingMapheadWhenTheUserAgrees) {
     testdata::TempDir dir;
     MapSet written = *original;
     RecordingPrompter prompter;
-    ASSERT_TRUE(
-        saveMapsHere(written, pathIn(dir.path(), "GAMEMAPS"), std::nullopt, Settings(), prompter));
+    ASSERT_TRUE(saveMapsHere(written, pathIn(dir.path(), "GAMEMAPS"), std::nullopt,
+                             MapFileOptions(), prompter));
     fs::remove(dir / "MAPHEAD.WL1");
 
-    Settings settings;
+    MapFileOptions settings;
     settings.rlewTag = 0x1234; // restoring always uses 0xABCD
     MapSet kept = *original;
     kept.header(0).setName("untouched");
@@ -352,13 +352,13 @@ TEST(MapFiles, ThirdPlaneAndFeatureFlagsSurviveASave) {
         for (size_t cell = 0; cell < kPlaneCodes; ++cell)
             maps.plane(map, 2)[cell] = uint16_t((cell * (map + 3)) % 29 | 0xA700);
     RecordingPrompter prompter;
-    ASSERT_TRUE(
-        saveMapsHere(maps, pathIn(dir.path(), "GAMEMAPS"), std::nullopt, Settings(), prompter));
+    ASSERT_TRUE(saveMapsHere(maps, pathIn(dir.path(), "GAMEMAPS"), std::nullopt, MapFileOptions(),
+                             prompter));
     const Bytes data = fileBytes(dir / "GAMEMAPS.WL1");
     EXPECT_EQ(std::string(data.begin(), data.begin() + 13), "TR1.27:3P:FF:");
     MapSet reloaded;
-    ASSERT_TRUE(
-        loadMapsHere(reloaded, pathIn(dir.path(), "GAMEMAPS"), std::nullopt, Settings(), prompter));
+    ASSERT_TRUE(loadMapsHere(reloaded, pathIn(dir.path(), "GAMEMAPS"), std::nullopt,
+                             MapFileOptions(), prompter));
     EXPECT_TRUE(reloaded.featureFlagsEnabled());
     expectSamePlanes(reloaded, maps, "third plane");
 }
@@ -400,7 +400,7 @@ TEST(MapFiles, CarmackAndFileNameFollowTheSettings) {
          false},
     };
     for (const Case& c : cases) {
-        Settings settings;
+        MapFileOptions settings;
         settings.carmackExpand = c.expand;
         settings.mapsOnly = c.mapsOnly;
         RecordingPrompter prompter;
@@ -446,14 +446,14 @@ TEST(MapFiles, TagsComeFromMapheadAndTheSettings) {
         testdata::TempDir dir;
         MapSet maps = *original;
         maps.setRlewTag(c.savedTag);
-        Settings settings;
+        MapFileOptions settings;
         settings.nearTag = c.nearTag;
         settings.farTag = c.farTag;
         RecordingPrompter prompter;
         ASSERT_TRUE(
             saveMapsHere(maps, pathIn(dir.path(), "GAMEMAPS"), std::nullopt, settings, prompter));
         EXPECT_EQ(readU16At(fileBytes(dir / "MAPHEAD.WL1"), 0), c.savedTag) << c.name;
-        settings.dontLoadRlew = c.dontLoadRlew;
+        settings.ignoreMapheadTag = c.dontLoadRlew;
         settings.rlewTag = c.settingsTag;
         MapLoad load;
         ASSERT_TRUE(load.prepare(pathIn(dir.path(), "GAMEMAPS"), std::nullopt, settings, prompter));
@@ -484,7 +484,7 @@ TEST(MapFiles, MapheadComesFromTheGivenPathTheSiblingOrTheChooser) {
     RecordingPrompter prompter;
     MapSet maps;
     MapLoad given;
-    ASSERT_TRUE(given.prepare(pathIn(dir.path(), "GAMEMAPS"), chosen, Settings(), prompter));
+    ASSERT_TRUE(given.prepare(pathIn(dir.path(), "GAMEMAPS"), chosen, MapFileOptions(), prompter));
     NullProgress progress;
     ASSERT_TRUE(given.finish(
         runJobHere([&](JobContext& c) { return given.run(c); }, progress, prompter), maps));
@@ -494,16 +494,16 @@ TEST(MapFiles, MapheadComesFromTheGivenPathTheSiblingOrTheChooser) {
 
     int asked = 0;
     MapLoad viaDialog;
-    ASSERT_TRUE(
-        viaDialog.prepare(pathIn(dir.path(), "GAMEMAPS"), std::nullopt, Settings(), prompter, [&] {
-            ++asked;
-            return std::optional<GameFilePath>(chosen);
-        }));
+    ASSERT_TRUE(viaDialog.prepare(pathIn(dir.path(), "GAMEMAPS"), std::nullopt, MapFileOptions(),
+                                  prompter, [&] {
+                                      ++asked;
+                                      return std::optional<GameFilePath>(chosen);
+                                  }));
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(viaDialog.restoreRequested());
 
     // Without "Try first Maphead" the sibling is not looked at.
-    Settings noSibling;
+    MapFileOptions noSibling;
     noSibling.checkMaphead = false;
     fs::copy_file(dir / "HEADER.BIN", dir / "MAPHEAD.WL1");
     prompter.script(PromptAnswer::No);
@@ -519,8 +519,8 @@ TEST(MapFiles, MapheadComesFromTheGivenPathTheSiblingOrTheChooser) {
     prompter.script(PromptAnswer::Ok);
     prompter.script(PromptAnswer::No);
     MapLoad missing;
-    EXPECT_FALSE(
-        missing.prepare(pathIn(dir.path(), "GAMEMAPS"), std::nullopt, Settings(), prompter, [&] {
+    EXPECT_FALSE(missing.prepare(
+        pathIn(dir.path(), "GAMEMAPS"), std::nullopt, MapFileOptions(), prompter, [&] {
             return std::optional<GameFilePath>(GameFilePath{dir.path().string(), "NONE", "WL1"});
         }));
     ASSERT_EQ(prompter.prompts().size(), 2u);
@@ -670,8 +670,8 @@ TEST(MapFiles, BadFilesGiveClearMessagesAndKeepTheMapsInMemory) {
         MapSet maps = *original;
         maps.header(9).setName("in memory");
         RecordingPrompter prompter;
-        const bool loaded =
-            loadMapsHere(maps, pathIn(dir.path(), "GAMEMAPS"), std::nullopt, Settings(), prompter);
+        const bool loaded = loadMapsHere(maps, pathIn(dir.path(), "GAMEMAPS"), std::nullopt,
+                                         MapFileOptions(), prompter);
         EXPECT_EQ(loaded, c.maps > 0) << c.name;
         if (c.message.empty()) {
             EXPECT_TRUE(prompter.empty()) << c.name << ": " << prompter.prompts()[0].text;
@@ -700,8 +700,8 @@ TEST(MapFiles, BadFilesGiveClearMessagesAndKeepTheMapsInMemory) {
     ASSERT_TRUE(writeWholeFile(dir / "GAMEMAPS.WL1", garbage));
     MapSet maps = *original;
     RecordingPrompter prompter;
-    const bool loaded =
-        loadMapsHere(maps, pathIn(dir.path(), "GAMEMAPS"), std::nullopt, Settings(), prompter);
+    const bool loaded = loadMapsHere(maps, pathIn(dir.path(), "GAMEMAPS"), std::nullopt,
+                                     MapFileOptions(), prompter);
     ASSERT_EQ(prompter.prompts().size(), 1u);
     EXPECT_EQ(prompter.prompts()[0].text.rfind(
                   loaded ? "The maps file GAMEMAPS.WL1 is damaged" : kNoMaps, 0),
@@ -718,9 +718,9 @@ TEST(MapFiles, JobsReportTheirPhasesAndRunOnAWorker) {
 
     MapSave save;
     MapSet maps = *original;
-    ASSERT_EQ(
-        save.prepare(maps, pathIn(dir.path(), "GAMEMAPS"), std::nullopt, Settings(), prompter),
-        MapSavePreparation::Ready);
+    ASSERT_EQ(save.prepare(maps, pathIn(dir.path(), "GAMEMAPS"), std::nullopt, MapFileOptions(),
+                           prompter),
+              MapSavePreparation::Ready);
     RecordingProgress saveProgress;
     JobChannel channel;
     Worker worker;
@@ -737,7 +737,8 @@ TEST(MapFiles, JobsReportTheirPhasesAndRunOnAWorker) {
     EXPECT_EQ(saveProgress.positions.back(), 10);
 
     MapLoad load;
-    ASSERT_TRUE(load.prepare(pathIn(dir.path(), "GAMEMAPS"), std::nullopt, Settings(), prompter));
+    ASSERT_TRUE(
+        load.prepare(pathIn(dir.path(), "GAMEMAPS"), std::nullopt, MapFileOptions(), prompter));
     RecordingProgress loadProgress;
     channel.reset();
     worker.start(channel, loadProgress, prompter, [&](JobContext& c) { return load.run(c); });
@@ -762,33 +763,35 @@ TEST(MapFiles, FailedOrCancelledSavesLeaveTheOldFiles) {
 
     struct Case {
         const char* name;
-        std::function<void(const fs::path& dir, Settings&, MapSet&)> arrange;
+        std::function<void(const fs::path& dir, MapFileOptions&, MapSet&)> arrange;
         MapSavePreparation preparation;
         bool cancel;
         std::string title; // of the one message expected, "" for none
     };
     const std::vector<Case> cases = {
-        {"cancelled", [](const fs::path&, Settings&, MapSet&) {}, MapSavePreparation::Ready, true,
-         ""},
+        {"cancelled", [](const fs::path&, MapFileOptions&, MapSet&) {}, MapSavePreparation::Ready,
+         true, ""},
         {"plane that cannot be stored",
-         [](const fs::path&, Settings&, MapSet& maps) {
+         [](const fs::path&, MapFileOptions&, MapSet& maps) {
              std::span<uint16_t> plane = maps.plane(3, 0);
              for (size_t cell = 0; cell < plane.size(); ++cell)
                  plane[cell] = cell % 2 ? uint16_t(cell) : maps.rlewTag();
          },
          MapSavePreparation::Ready, false, "Error while saving maps:"},
         {"equal near and far tags",
-         [](const fs::path&, Settings& settings, MapSet&) { settings.nearTag = settings.farTag; },
+         [](const fs::path&, MapFileOptions& settings, MapSet&) {
+             settings.nearTag = settings.farTag;
+         },
          MapSavePreparation::Refused, false, "Tessarand"},
         {"maps .tmp cannot be created",
-         [](const fs::path& dir, Settings&, MapSet&) {
+         [](const fs::path& dir, MapFileOptions&, MapSet&) {
              fs::create_directory(dir / "GAMEMAPS.WL1.tmp");
              writeWholeFile(dir / "GAMEMAPS.WL1.tmp" / "keep", Bytes{1});
          },
          MapSavePreparation::CannotCreate, false,
          "Error while saving maps: Cannot open data file for writing:"},
         {"MAPHEAD .tmp cannot be created",
-         [](const fs::path& dir, Settings&, MapSet&) {
+         [](const fs::path& dir, MapFileOptions&, MapSet&) {
              fs::create_directory(dir / "MAPHEAD.WL1.tmp");
              writeWholeFile(dir / "MAPHEAD.WL1.tmp" / "keep", Bytes{1});
          },
@@ -798,7 +801,7 @@ TEST(MapFiles, FailedOrCancelledSavesLeaveTheOldFiles) {
     for (const Case& c : cases) {
         testdata::TempDir dir;
         copyMapFiles(dir.path());
-        Settings settings;
+        MapFileOptions settings;
         settings.carmackMode = CarmackMode::BestResult;
         MapSet maps = *original;
         c.arrange(dir.path(), settings, maps);
@@ -846,18 +849,22 @@ TEST(MapFiles, EachSaveKeepsOneBackupOfTheFilesBeforeIt) {
     const Bytes oldData = fileBytes(dir / "GAMEMAPS.WL1");
     MapSet maps = *original;
     RecordingPrompter prompter;
-    ASSERT_TRUE(
-        saveMapsHere(maps, pathIn(dir.path(), "GAMEMAPS"), std::nullopt, Settings(), prompter));
+    ASSERT_TRUE(saveMapsHere(maps, pathIn(dir.path(), "GAMEMAPS"), std::nullopt, MapFileOptions(),
+                             prompter));
     EXPECT_EQ(fileBytes(dir / "GAMEMAPS.WL1.bak"), oldData);
     const Bytes firstSave = fileBytes(dir / "GAMEMAPS.WL1");
     const Bytes firstHead = fileBytes(dir / "MAPHEAD.WL1");
     maps.removeMap(9);
     maps.removeMap(8);
-    ASSERT_TRUE(
-        saveMapsHere(maps, pathIn(dir.path(), "GAMEMAPS"), std::nullopt, Settings(), prompter));
+    ASSERT_TRUE(saveMapsHere(maps, pathIn(dir.path(), "GAMEMAPS"), std::nullopt, MapFileOptions(),
+                             prompter));
     EXPECT_EQ(fileBytes(dir / "GAMEMAPS.WL1.bak"), firstSave);
     EXPECT_EQ(fileBytes(dir / "MAPHEAD.WL1.bak"), firstHead);
-    EXPECT_EQ(fs::file_size(dir / "MAPHEAD.WL1"), 2u + 4 * 8);
+    // The game reads 100 offsets whatever the count: the 8 maps, then zeros.
+    const Bytes head = fileBytes(dir / "MAPHEAD.WL1");
+    ASSERT_EQ(head.size(), 2u + 4 * 100);
+    for (size_t slot = 0; slot < 100; ++slot)
+        EXPECT_EQ(readU32At(head, 2 + 4 * slot) != 0, slot < 8) << slot;
     int backups = 0;
     for (const auto& entry : fs::directory_iterator(dir.path()))
         backups += entry.path().extension() == ".bak";

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,7 +52,7 @@ TEST(MapsCli, CompressAllThenExportGivesTheSameMapFiles) {
         ASSERT_EQ(runCli("compress-all " + quoted(data) + " " + quoted(out) + " " + optionSets[k]),
                   0)
             << optionSets[k];
-        EXPECT_EQ(fs::file_size(out / "MAPHEAD.WL1"), 42u);
+        EXPECT_EQ(fs::file_size(out / "MAPHEAD.WL1"), 402u); // as the game's own file
         ASSERT_EQ(runCli("export " + quoted(out) + " " + quoted(again) + " --kinds maps"), 0);
         ASSERT_EQ(mapFileNames(again / "maps"), names) << optionSets[k];
         for (const std::string& name : names)
@@ -69,23 +68,24 @@ TEST(MapsCli, CompressAllThenExportGivesTheSameMapFiles) {
 TEST(MapsCli, UnreadableMapsFailWithoutACount) {
     if (!fs::exists(cliBinary()))
         GTEST_SKIP() << "build tessarand-cli to run this test (" << cliBinary() << ")";
-    testdata::TempDir dir;
+    testdata::TempDir dir, outside;
     ASSERT_TRUE(writeWholeFile(dir / "GAMEMAPS.WL6", Bytes(100, 0x33)));
     ASSERT_TRUE(writeWholeFile(dir / "MAPHEAD.WL6", Bytes{0xCD, 0xAB}));
     std::string info;
     // Unreadable data: the count is left out and the exit code tells.
     EXPECT_EQ(runCli("info " + quoted(dir.path()) + " --json", &info), 1);
     EXPECT_EQ(info.find("\"maps\""), std::string::npos) << info;
-    EXPECT_EQ(runCli("export " + quoted(dir.path()) + " " + quoted(dir / "x") + " --kinds maps"),
-              1);
+    EXPECT_EQ(
+        runCli("export " + quoted(dir.path()) + " " + quoted(outside / "x") + " --kinds maps"), 1);
     std::string errors;
-    EXPECT_EQ(runCli("compress-all " + quoted(dir.path()) + " " + quoted(dir / "y"), &errors, true),
-              1);
+    EXPECT_EQ(
+        runCli("compress-all " + quoted(dir.path()) + " " + quoted(outside / "y"), &errors, true),
+        1);
     EXPECT_NE(errors.find("Tessarand: The map header does not point to any maps!"),
               std::string::npos)
         << errors;
-    EXPECT_FALSE(fs::exists(dir / "y" / "GAMEMAPS.WL6"));
-    EXPECT_EQ(runCli("compress-all " + quoted(dir.path()) + " " + quoted(dir / "z") +
+    EXPECT_FALSE(fs::exists(outside / "y" / "GAMEMAPS.WL6"));
+    EXPECT_EQ(runCli("compress-all " + quoted(dir.path()) + " " + quoted(outside / "z") +
                      " --carmack-mode fastest"),
               2);
 }

@@ -24,7 +24,7 @@ inline std::shared_ptr<const MapSet> sharewareMaps() {
         maps = std::make_shared<MapSet>();
         RecordingPrompter prompter;
         if (!loadMapsHere(*maps, sharewareMapsPath(testdata::gameDataDir()), std::nullopt,
-                          Settings(), prompter))
+                          MapFileOptions(), prompter))
             maps.reset();
         return maps;
     }();

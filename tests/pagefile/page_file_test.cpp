@@ -226,7 +226,8 @@ TEST(PageFile, HighResolutionFirstWallMakesAShortOneAnError) {
     ASSERT_EQ(run.prompter.prompts().size(), 1u);
     EXPECT_EQ(
         titlesOf(run.prompter.prompts()[0]),
-        (std::vector<std::string>{"Tessarand", "Error 10: TextureLength is not constant !!"}));
+        (std::vector<std::string>{"Tessarand", "Error 10: TextureLength is not constant !!\n"
+                                               "1 wall(s) of another length were left out."}));
     EXPECT_TRUE(walls.hasImage(0));
     EXPECT_FALSE(walls.hasImage(1));
     EXPECT_FALSE(walls.hasImage(2));

@@ -198,7 +198,7 @@ TEST(VgaArchive, SavedPartsLoadBackExactlyAndOtherChunksKeepTheirBytes) {
     }
 }
 
-TEST(VgaArchive, TrailingEmptyTile8sAreLeftOutAndComeBackAsZeros) {
+TEST(VgaArchive, TrailingEmptyTile8sAreWrittenSoThatTheGameReadsAllTiles) {
     REQUIRE_GAME_DATA();
     testdata::TempDir dir;
     testdata::copyGameData(dir.path());
@@ -216,7 +216,8 @@ TEST(VgaArchive, TrailingEmptyTile8sAreLeftOutAndComeBackAsZeros) {
 
     VgaChunks saved = chunksOf(files);
     const HuffmanDictionary& dictionary = loaded->archive.dictionary();
-    EXPECT_EQ(HuffmanCountSymbols(saved.chunks[147], dictionary) / kTile8Bytes, 62u);
+    // The game expands the chunk into all 72 tiles; left out, it would read past the chunk.
+    EXPECT_EQ(HuffmanCountSymbols(saved.chunks[147], dictionary) / kTile8Bytes, 72u);
     std::unique_ptr<Loaded> again = loadComplete(files);
     ASSERT_EQ(again->result, JobResult::Success);
     EXPECT_EQ(again->archive.tile8s(), tiles);

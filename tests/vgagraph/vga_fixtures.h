@@ -1,7 +1,7 @@
 #pragma once
 // Small hand-made dictionaries and VGAGRAPH sets for the tests.
 
-#include "app/document_state.h"
+#include "app/vga_document.h"
 #include "common/file_io.h"
 #include "support/test_data.h"
 #include "vgagraph/graphics_archive.h"

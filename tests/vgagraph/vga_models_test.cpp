@@ -4,7 +4,7 @@
 #include "vgagraph/picture.h"
 #include "vgagraph/text_screen.h"
 #include "vgagraph/tile8.h"
-#include "vgagraph/vga_commands.h"
+#include "app/vga_commands.h"
 
 #include <gtest/gtest.h>
 

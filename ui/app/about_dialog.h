@@ -2,7 +2,7 @@
 // "About Tessarand...": the program's picture, credits, a line of tester names scrolling from
 // right to left, and the web address that opens in the browser.
 
-#include "app/program_info.h"
+#include "common/program_info.h"
 
 #include <QDialog>
 #include <QStringList>

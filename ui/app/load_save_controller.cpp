@@ -9,7 +9,7 @@
 #include "document/document.h"
 #include "document/file_operation.h"
 #include "document/save_plan.h"
-#include "vgagraph/vga_commands.h"
+#include "app/vga_commands.h"
 
 #include <QAction>
 #include <QDateTime>

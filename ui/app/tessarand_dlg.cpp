@@ -5,7 +5,7 @@
 #include "app/main_toolbar.h"
 #include "app/map_navigator.h"
 #include "app/page_table.h"
-#include "app/program_info.h"
+#include "common/program_info.h"
 #include "app/status_panel.h"
 #include "app/status_presenter.h"
 #include "app/window_frame.h"

@@ -3,7 +3,7 @@
 // a green bar and Cancel. The job runs on a worker thread and writes to the dialog through
 // ProgressSink; the dialog ends with the job's result, or with 2 when Cancel is pressed.
 
-#include "app/job.h"
+#include "common/job.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "vgagraph/vga_commands.h"
+#include "app/vga_commands.h"
 
 namespace {
 

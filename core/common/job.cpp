@@ -1,4 +1,4 @@
-#include "app/job.h"
+#include "common/job.h"
 
 #include <cstdio>
 
@@ -8,12 +8,16 @@ void JobChannel::setFinishHandler(std::function<void(JobResult)> handler) {
 }
 
 bool JobChannel::waitUntilReady() {
+    m_waiting.store(true, std::memory_order_release);
     while (!m_ready.load(std::memory_order_acquire)) {
-        if (cancelRequested())
+        if (cancelRequested()) {
+            m_waiting.store(false, std::memory_order_release);
             return false;
+        }
         std::this_thread::yield();
     }
     m_ready.store(false, std::memory_order_release);
+    m_waiting.store(false, std::memory_order_release);
     return true;
 }
 

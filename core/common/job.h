@@ -14,7 +14,7 @@
 
 enum class JobResult : int {
     Success = 1,
-    Failure = 2, // failed after reporting why, or cancelled
+    Failure = 2,     // failed after reporting why, or cancelled
     NothingDone = 3, // the wall reader found no walls and changed nothing
 };
 
@@ -49,6 +49,8 @@ public:
     // Returns false when the job was cancelled before the dialog became ready.
     bool waitUntilReady();
     bool cancelRequested() const { return m_cancel.load(std::memory_order_acquire); }
+    // True while a worker sits in waitUntilReady(): its routine has not started.
+    bool workerWaiting() const { return m_waiting.load(std::memory_order_acquire); }
     // Only the first result counts.
     void finish(JobResult result);
 
@@ -59,6 +61,7 @@ public:
 private:
     std::atomic<bool> m_ready{false};
     std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_waiting{false};
     std::atomic<int> m_result{0};
     std::mutex m_handlerMutex;
     std::function<void(JobResult)> m_finishHandler;
@@ -80,7 +83,13 @@ public:
     void range(int total) { m_progress.setRange(0, total); }
     void position(int value) { m_progress.setPosition(value); }
 
+    // A reader that could not read everything its file's tables promise says so here, after
+    // telling the user; the load is then partial and must not be written back as if whole.
+    void markIncomplete() { m_incomplete = true; }
+    bool incomplete() const { return m_incomplete; }
+
 private:
+    bool m_incomplete = false;
     ProgressSink& m_progress;
     Prompter& m_prompter;
     const JobChannel* m_channel;
@@ -96,8 +105,7 @@ public:
     Worker& operator=(const Worker&) = delete;
     ~Worker() { join(); }
 
-    void start(JobChannel& channel, ProgressSink& progress, Prompter& prompter,
-               JobRoutine routine);
+    void start(JobChannel& channel, ProgressSink& progress, Prompter& prompter, JobRoutine routine);
     // Waits for the thread; after Cancel the job stops at its next check.
     void join();
     bool running() const { return m_thread.joinable(); }

@@ -1,4 +1,4 @@
-#include "app/job.h"
+#include "common/job.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,12 @@ private:
     std::vector<std::string> m_events;
 };
 
+// The latch of these tests: returns once the worker sits in waitUntilReady().
+void waitUntilWaiting(const JobChannel& channel) {
+    while (!channel.workerWaiting())
+        std::this_thread::yield();
+}
+
 } // namespace
 
 TEST(Job, WaitsForTheDialogBeforeReportingAndKeepsAQuickResult) {
@@ -47,9 +53,11 @@ TEST(Job, WaitsForTheDialogBeforeReportingAndKeepsAQuickResult) {
         job.position(1);
         return JobResult::Success;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Once the worker is seen waiting, nothing but markReady() can let the routine run.
+    waitUntilWaiting(channel);
     EXPECT_FALSE(started);
     EXPECT_FALSE(channel.result());
+    EXPECT_TRUE(progress.events().empty());
     channel.markReady();
     worker.join();
     EXPECT_EQ(channel.result(), JobResult::Success);
@@ -138,7 +146,7 @@ TEST(Job, SecondJobWaitsForTheSecondReadySignal) {
         secondRan = true;
         return JobResult::Success;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    waitUntilWaiting(channel);
     EXPECT_FALSE(secondRan);
     channel.markReady();
     second.join();

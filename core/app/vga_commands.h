@@ -4,6 +4,7 @@
 // file dialogs of each entry.
 
 #include "app/document_state.h"
+#include "app/vga_document.h"
 #include "common/prompter.h"
 #include "vgagraph/graphics_archive.h"
 #include "vgagraph/huffman.h"
