@@ -84,6 +84,8 @@ CTessarandDlg::~CTessarandDlg() {
     if (m_config && m_config->hasPendingChanges())
         m_config->takeOverSettings();
     m_doc->shutDown();
+    // Pages and controls watch the document; they go before it does.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void CTessarandDlg::connectDocument() {
