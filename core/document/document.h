@@ -96,6 +96,8 @@ public:
     Signal<> pensChanged;
     // A setting changed by a load (the RLEW tag in use).
     Signal<> settingsChanged;
+    // The map control's goto-3D tool: show the 3D view standing in cell (x, y).
+    Signal<int, int> showIn3D;
 
 private:
     Prompter* m_prompter;

@@ -75,6 +75,8 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
         if (kind == DataKind::Screens)
             refreshScreenPreview();
     });
+    // The 3D page places its camera itself; the sheet only brings it forward.
+    m_doc.showIn3D.connect([this](int, int) { m_sheet->setCurrentIndex(k3DEditPage); });
     refreshMapPreview();
     refreshScreenPreview();
 }
