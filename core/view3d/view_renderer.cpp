@@ -213,7 +213,8 @@ struct ViewPoint {
 ViewPoint toView(const ViewState& view, int64_t x, int64_t y) {
     const ViewTables& t = viewTables();
     const int64_t gx = x - view.x, gy = y - view.y;
-    const int32_t sin = t.sin(view.angle), cos = t.cos(view.angle);
+    const int angle = wrapDegrees(view.angle);
+    const int32_t sin = t.sin(angle), cos = t.cos(angle);
     return {fixedMul64(gx, cos) - fixedMul64(gy, sin), fixedMul64(gy, cos) + fixedMul64(gx, sin)};
 }
 
@@ -360,7 +361,13 @@ int32_t ViewRenderer::coveredRows(int column) const {
     return std::min(h >> 3, (h >> 2) - (h >> 3) - 1);
 }
 
-void ViewRenderer::render(const ViewScene& scene, const ViewLevel& level, const ViewState& view) {
+void ViewRenderer::render(const ViewScene& scene, const ViewLevel& level,
+                          const ViewState& requested) {
+    // A state set from outside may stand anywhere; the tables and the cell map index by it.
+    ViewState view = requested;
+    view.x = clampPosition(view.x);
+    view.y = clampPosition(view.y);
+    view.angle = wrapDegrees(view.angle);
     m_visible.fill(0);
     const bool maps = scene.planes.complete();
 

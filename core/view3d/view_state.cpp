@@ -89,6 +89,7 @@ bool movementStep(ViewState& state, const ViewLevel& level, uint32_t nowMs) {
         return false;
 
     const ViewTables& tables = viewTables();
+    state.angle = wrapDegrees(state.angle);
     bool changed = false;
     if (state.turn != 0 && !state.strafe) {
         const int before = state.angle;
