@@ -93,7 +93,9 @@ bool movementStep(ViewState& state, const ViewLevel& level, uint32_t nowMs) {
     bool changed = false;
     if (state.turn != 0 && !state.strafe) {
         const int before = state.angle;
-        state.angle = wrapDegrees(state.angle + ((state.turn * state.speed * int(dt)) >> 3));
+        // The sign goes on after the shift: shifting a negative product rounds it away from
+        // zero, and turning right would be faster than turning left.
+        state.angle = wrapDegrees(state.angle + state.turn * ((state.speed * int(dt)) >> 3));
         changed = state.angle != before;
     }
 
