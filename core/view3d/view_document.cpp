@@ -2,6 +2,7 @@
 
 #include "document/map_cells_command.h"
 
+#include <cstdlib>
 #include <vector>
 
 ViewPlanes viewPlanes(const Document& doc) {
@@ -163,4 +164,24 @@ bool applyViewPen(Document& doc, const ViewState& view, const ViewHit& hit, View
         return false;
     doc.pushMapEdit(std::move(edit));
     return true;
+}
+
+std::optional<ViewButton> ViewPaintDrag::painting(bool left, bool right, bool middle) {
+    if (left)
+        return ViewButton::Left;
+    if (right)
+        return ViewButton::Right;
+    if (middle)
+        return ViewButton::Middle;
+    return std::nullopt;
+}
+
+void ViewPaintDrag::painted(int x, int y, const ViewHit& hit) {
+    m_x = x;
+    m_y = y;
+    m_hit = hit;
+}
+
+bool ViewPaintDrag::paintsAgain(int x, int y, const ViewHit& hit, bool planeTextures) const {
+    return std::abs(x - m_x) > 5 || std::abs(y - m_y) > 5 || (planeTextures && !(hit == m_hit));
 }

@@ -8,6 +8,7 @@
 #include "view3d/view_renderer.h"
 
 #include <memory>
+#include <optional>
 
 // The planes of the current map (empty while no maps are loaded).
 ViewPlanes viewPlanes(const Document& doc);
@@ -34,6 +35,21 @@ constexpr int kViewPaintMergeId = 0x3D;
 //   textures, set to the low byte of the pen's wall code.
 std::unique_ptr<UndoCommand> makeViewEdit(Document& doc, const ViewState& view, const ViewHit& hit,
                                           const PenPair& pen, int mergeId = kViewPaintMergeId);
+
+// While buttons are held over the view: which pen paints (left before right before middle) and
+// when it paints again (the pointer more than 5 pixels away from where it last painted, or,
+// with plane textures, another cell under it).
+class ViewPaintDrag {
+public:
+    static std::optional<ViewButton> painting(bool left, bool right, bool middle);
+    // Remembers where a press or a repeat painted.
+    void painted(int x, int y, const ViewHit& hit);
+    bool paintsAgain(int x, int y, const ViewHit& hit, bool planeTextures) const;
+
+private:
+    int m_x = 0, m_y = 0;
+    ViewHit m_hit;
+};
 
 // A press or a drag step of a button: the edit pushed onto the map history. Nothing while no
 // maps are loaded or within a second of a goto-3D. True when the maps changed.

@@ -32,7 +32,8 @@ constexpr uint8_t kArrowColour = 10;
 constexpr uint8_t kNoPlaneTexture = 0xFF;
 constexpr size_t kMaxViewSprites = 249;
 
-// Palette index for every RGB555 colour, for drawing map symbols into the frame.
+// Palette index for every RGB555 colour, for drawing map symbols into the frame (the nearest
+// colour; some 25 ms, so worth making only when floor symbols are first shown).
 using SymbolColours = std::vector<uint8_t>;
 SymbolColours buildSymbolColours(const Palette& palette);
 

@@ -355,3 +355,28 @@ TEST(ViewRenderer, PlaneTexelsAreTheRowCastingsExactSamples) {
         EXPECT_EQ(wrong, 0) << c.x << ", " << c.y << ", " << c.angle << ", " << side;
     }
 }
+
+TEST(ViewRenderer, FloorSymbolsShowEachCellsSymbolOnTheFloor) {
+    struct Case {
+        uint16_t code; // of cell (11, 10), 1.1 cells ahead
+        uint8_t colour;
+    } const cases[] = {{viewtest::kFloorCode, 77}, {0, 0}, {107, 78}, {2000, 79}};
+    for (const Case& c : cases) {
+        TinyLevel t;
+        t.doc.vocabulary.floors.insert(2000); // a floor code beyond the symbols: the last one
+        for (auto [symbol, rgb] : {std::pair{108, 0x7C00}, {107, 0x03E0}, {511, 0x001F}})
+            for (int dy = 0; dy < kSymbolSize; ++dy)
+                for (int dx = 0; dx < kSymbolSize; ++dx)
+                    t.doc.symbols.set(SymbolImage::symbolLeft(symbol) + dx,
+                                      SymbolImage::symbolTop(symbol) + dy, uint16_t(rgb));
+        t.colours[0x7C00] = 77;
+        t.colours[0x03E0] = 78;
+        t.colours[0x001F] = 79;
+        t.cell(0, 11, 10) = c.code;
+        ViewState view = viewAt(10.5, 10.5, 0);
+        view.showFloorSymbols = true;
+        const IndexedImage& frame = t.render(view);
+        EXPECT_EQ(frame.at(300, 373), c.colour) << c.code;
+        EXPECT_EQ(frame.at(300, 1), kViewBackgroundColour) << "the ceiling stays";
+    }
+}

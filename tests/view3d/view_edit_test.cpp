@@ -210,3 +210,26 @@ TEST(ViewEdit, NothingIsWrittenWithoutMapsOrJustAfterAGotoFromTheMap) {
     EXPECT_FALSE(applyViewPen(t.doc, view, {ViewTarget::Floor, {7, 5}}, ViewButton::Left, 20000));
     EXPECT_EQ(t.cell(0, 7, 5), viewtest::kFloorCode);
 }
+
+TEST(ViewEdit, DragsPaintAgainAfterFivePixelsOrANewPlaneTextureCell) {
+    EXPECT_EQ(ViewPaintDrag::painting(true, true, true), ViewButton::Left);
+    EXPECT_EQ(ViewPaintDrag::painting(false, true, true), ViewButton::Right);
+    EXPECT_EQ(ViewPaintDrag::painting(false, false, true), ViewButton::Middle);
+    EXPECT_EQ(ViewPaintDrag::painting(false, false, false), std::nullopt);
+
+    const ViewHit here{ViewTarget::Floor, {4, 4}}, next{ViewTarget::Floor, {5, 4}};
+    struct Case {
+        int dx, dy;
+        const ViewHit& hit;
+        bool planeTextures, again;
+    } const cases[] = {
+        {5, 5, next, false, false}, {6, 0, here, false, true}, {0, -6, here, false, true},
+        {1, 0, next, true, true},   {1, 0, here, true, false},
+    };
+    for (const Case& c : cases) {
+        ViewPaintDrag drag;
+        drag.painted(100, 100, here);
+        EXPECT_EQ(drag.paintsAgain(100 + c.dx, 100 + c.dy, c.hit, c.planeTextures), c.again)
+            << c.dx << " " << c.dy << " " << c.planeTextures;
+    }
+}
