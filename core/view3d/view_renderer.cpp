@@ -124,6 +124,30 @@ private:
     std::vector<std::pair<int, int>> m_spans;
 };
 
+// The floor rows cast towards the horizon, r = 187 down to 2 (screen rows 187 + r, and 187 - r
+// mirrored for the ceiling): each row's samples X0 + i * SX / 300 in 32.32 fixed point, given
+// for the spans of columns whose limit (rows from the horizon a wall covers) is below r.
+template <class Row>
+void castRows(const ViewState& view, const std::array<int32_t, kViewWidth>& limits, Row row) {
+    const ViewTables& t = viewTables();
+    const int32_t sin = t.sin(view.angle), cos = t.cos(view.angle);
+    const int64_t ex = int64_t(view.x) * 32, ey = int64_t(view.y) * 32;
+    ColumnSpans spans;
+    spans.start(limits);
+    for (int r = kHorizonRow; r >= 2; --r) {
+        const std::vector<std::pair<int, int>>& open = spans.at(r);
+        if (open.empty())
+            break;
+        const int64_t d = int64_t(kHeightNumerator) * 1024 / r;
+        const int64_t w = fixedMul64(d, 0xB9FF);
+        const int64_t sx = fixedMul64(w, sin), sy = fixedMul64(w, cos);
+        const RowStep x = rowStep(ex + fixedMul64(d, cos) - sx, sx);
+        const RowStep y = rowStep(ey - fixedMul64(d, sin) - sy, sy);
+        for (auto [from, to] : open)
+            row(r, x, y, from, to);
+    }
+}
+
 // How many samples from v on, stepping by `step`, stay in v's cell (one cell is 2^53 in the
 // 32.32 sample coordinates).
 int64_t samplesInCell(int64_t v, int64_t step) {
@@ -389,7 +413,7 @@ void ViewRenderer::render(const ViewScene& scene, const ViewLevel& level,
         std::memset(rowPointer(row), row < kHorizonRow ? upper : lower, kViewWidth);
 
     if (view.floorCeiling == FloorCeilingMode::PlaneTextures && maps && scene.planes.hasTextures())
-        castPlanes(scene, view, !view.showFloorSymbols, true);
+        castPlanes(scene, view, !view.showFloorSymbols);
     if (view.showFloorSymbols && maps && scene.symbols && scene.symbolColours &&
         scene.symbolColours->size() >= 32768)
         castFloorSymbols(scene, view);
@@ -548,9 +572,7 @@ void ViewRenderer::castRays(const ViewScene& scene, const ViewLevel& level, cons
     }
 }
 
-void ViewRenderer::castPlanes(const ViewScene& scene, const ViewState& view, bool floor,
-                              bool ceiling) {
-    const ViewTables& t = viewTables();
+void ViewRenderer::castPlanes(const ViewScene& scene, const ViewState& view, bool floor) {
     const WallTextures textures = wallTextures(scene.walls);
     const std::span<const uint16_t> plane = scene.planes.textures;
     const uint8_t* fallback = fallbackTexture().data();
@@ -568,72 +590,41 @@ void ViewRenderer::castPlanes(const ViewScene& scene, const ViewState& view, boo
         }
     }
 
-    const int32_t sin = t.sin(view.angle), cos = t.cos(view.angle);
-    const int64_t ex = int64_t(view.x) * 32, ey = int64_t(view.y) * 32;
     const auto row = textures.shift == 7 ? planeRow<7> : planeRow<6>;
-
     std::array<int32_t, kViewWidth> limits;
     for (int c = 0; c < kViewWidth; ++c)
         limits[size_t(c)] = coveredRows(c);
-    ColumnSpans spans;
-    spans.start(limits);
-    for (int r = kHorizonRow; r >= 2; --r) {
-        const std::vector<std::pair<int, int>>& open = spans.at(r);
-        if (open.empty())
-            break;
-        const int64_t d = int64_t(kHeightNumerator) * 1024 / r;
-        const int64_t w = fixedMul64(d, 0xB9FF);
-        const int64_t sx = fixedMul64(w, sin), sy = fixedMul64(w, cos);
-        const RowStep x = rowStep(ex + fixedMul64(d, cos) - sx, sx);
-        const RowStep y = rowStep(ey - fixedMul64(d, sin) - sy, sy);
-        uint8_t* floorRow = rowPointer(kHorizonRow + r);
-        uint8_t* ceilingRow = rowPointer(kHorizonRow - r);
-        for (auto [from, to] : open)
-            row(x.at(from), y.at(from), x.step, y.step, from, to, floorRow, ceilingRow,
-                m_floorTexture.data(), m_ceilingTexture.data());
-    }
+    castRows(view, limits, [&](int r, const RowStep& x, const RowStep& y, int from, int to) {
+        row(x.at(from), y.at(from), x.step, y.step, from, to, rowPointer(kHorizonRow + r),
+            rowPointer(kHorizonRow - r), m_floorTexture.data(), m_ceilingTexture.data());
+    });
 }
 
 void ViewRenderer::castFloorSymbols(const ViewScene& scene, const ViewState& view) {
-    const ViewTables& t = viewTables();
     const std::span<const uint16_t> walls = scene.planes.walls;
     const SymbolImage& symbols = *scene.symbols;
     const uint8_t* colours = scene.symbolColours->data();
-    const int32_t sin = t.sin(view.angle), cos = t.cos(view.angle);
-    const int64_t ex = int64_t(view.x) * 32, ey = int64_t(view.y) * 32;
     constexpr int64_t kSymbolPixel = 299593; // 2^21 / 7: seven symbol pixels per cell
     constexpr int64_t kWrap = (int64_t(1) << 27) - 1;
 
     std::array<int32_t, kViewWidth> limits;
     for (int c = 0; c < kViewWidth; ++c)
         limits[size_t(c)] = (m_height[size_t(c)] >> 2) - (m_height[size_t(c)] >> 3) - 1;
-    ColumnSpans spans;
-    spans.start(limits);
-    for (int r = kHorizonRow; r >= 2; --r) {
-        const std::vector<std::pair<int, int>>& open = spans.at(r);
-        if (open.empty())
-            break;
-        const int64_t d = int64_t(kHeightNumerator) * 1024 / r;
-        const int64_t w = fixedMul64(d, 0xB9FF);
-        const int64_t sx = fixedMul64(w, sin), sy = fixedMul64(w, cos);
-        const RowStep x = rowStep(ex + fixedMul64(d, cos) - sx, sx);
-        const RowStep y = rowStep(ey - fixedMul64(d, sin) - sy, sy);
+    castRows(view, limits, [&](int r, const RowStep& x, const RowStep& y, int from, int to) {
         uint8_t* row = rowPointer(kHorizonRow + r);
-        for (auto [from, to] : open) {
-            int64_t px = x.at(from), py = y.at(from);
-            for (int c = from; c < to; ++c, px += x.step, py += y.step) {
-                const int64_t sampleX = px >> 32, sampleY = py >> 32;
-                const uint16_t code =
-                    walls[size_t((sampleY >> 21) & 63) * 64 + size_t((sampleX >> 21) & 63)];
-                if (code == 0)
-                    continue;
-                const int k = wallSymbolIndex(code);
-                const int dx = int(((sampleX & kWrap) / kSymbolPixel) % 7);
-                const int dy = int(((sampleY & kWrap) / kSymbolPixel) % 7);
-                row[c] = colours[symbols.symbolPixel(k, dx, dy) & 0x7FFF];
-            }
+        int64_t px = x.at(from), py = y.at(from);
+        for (int c = from; c < to; ++c, px += x.step, py += y.step) {
+            const int64_t sampleX = px >> 32, sampleY = py >> 32;
+            const uint16_t code =
+                walls[size_t((sampleY >> 21) & 63) * 64 + size_t((sampleX >> 21) & 63)];
+            if (code == 0)
+                continue;
+            const int k = wallSymbolIndex(code);
+            const int dx = int(((sampleX & kWrap) / kSymbolPixel) % 7);
+            const int dy = int(((sampleY & kWrap) / kSymbolPixel) % 7);
+            row[c] = colours[symbols.symbolPixel(k, dx, dy) & 0x7FFF];
         }
-    }
+    });
 }
 
 void ViewRenderer::drawWalls() {

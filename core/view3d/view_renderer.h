@@ -82,7 +82,8 @@ private:
     };
 
     void castRays(const ViewScene& scene, const ViewLevel& level, const ViewState& view);
-    void castPlanes(const ViewScene& scene, const ViewState& view, bool floor, bool ceiling);
+    // The ceiling always, the floor when asked (not under floor symbols).
+    void castPlanes(const ViewScene& scene, const ViewState& view, bool floor);
     void castFloorSymbols(const ViewScene& scene, const ViewState& view);
     void drawWalls();
     void drawSingleTextures(const ViewScene& scene, const ViewState& view);
