@@ -82,10 +82,8 @@ std::vector<uint16_t> renderMiniMap(const ViewPlanes& planes, const SymbolImage&
         }
     }
 
-    const int left = origin.cellX * kCellPixels + origin.offsetX;
-    const int top = origin.cellY * kCellPixels + origin.offsetY;
-    const int x = int((int64_t(view.x) * kCellPixels) >> 16) - left;
-    const int y = int((int64_t(view.y) * kCellPixels) >> 16) - top;
+    const MiniMapWindowPoint player = miniMapPlayerPoint(view);
+    const int x = player.x - kMiniMapImageOffset, y = player.y - kMiniMapImageOffset;
     const double radians = view.angle * M_PI / 180.0;
     const int tipX = x + rounded(7 * std::cos(radians)), tipY = y - rounded(7 * std::sin(radians));
     line(image, x, y, x, y);
@@ -94,6 +92,14 @@ std::vector<uint16_t> renderMiniMap(const ViewPlanes& planes, const SymbolImage&
         line(image, tipX, tipY, tipX - rounded(5 * std::cos(radians + side)),
              tipY + rounded(5 * std::sin(radians + side)));
     return image;
+}
+
+MiniMapWindowPoint miniMapPlayerPoint(const ViewState& view) {
+    const MiniMapOrigin origin = miniMapOrigin(view.x, view.y);
+    const int left = origin.cellX * kCellPixels + origin.offsetX;
+    const int top = origin.cellY * kCellPixels + origin.offsetY;
+    return {int((int64_t(view.x) * kCellPixels) >> 16) - left + kMiniMapImageOffset,
+            int((int64_t(view.y) * kCellPixels) >> 16) - top + kMiniMapImageOffset};
 }
 
 MiniMapPoint miniMapPoint(const MiniMapOrigin& origin, int mx, int my) {

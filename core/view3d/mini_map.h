@@ -32,6 +32,12 @@ struct MiniMapPoint {
     int32_t x, y;
 };
 MiniMapPoint miniMapPoint(const MiniMapOrigin& origin, int mx, int my);
+// Where the player is drawn, in window points (for putting the mouse cursor on it).
+struct MiniMapWindowPoint {
+    int x, y;
+    bool operator==(const MiniMapWindowPoint&) const = default;
+};
+MiniMapWindowPoint miniMapPlayerPoint(const ViewState& view);
 // The view angle (degrees 0..359, north 90) that faces window point (mx, my) from the player.
 int miniMapAngleTowards(const ViewState& view, int mx, int my);
 

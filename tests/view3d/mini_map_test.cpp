@@ -27,13 +27,16 @@ TEST(MiniMap, TheWindowFollowsThePlayerAndStopsAtTheMapEdges) {
     struct Case {
         double x, y;
         MiniMapOrigin origin;
+        MiniMapWindowPoint player; // where the arrow starts in the window
     } const cases[] = {
-        {3.5, 3.5, {0, 0, 0, 0}},   {62.0, 10.0, {48, 2, 0, 0}},   {10.5, 20.25, {2, 12, 3, 1}},
-        {8.0, 55.9, {0, 47, 0, 6}}, {55.99, 56.5, {47, 48, 6, 0}},
+        {3.5, 3.5, {0, 0, 0, 0}, {26, 26}},      {62.0, 10.0, {48, 2, 0, 0}, {100, 58}},
+        {10.5, 20.25, {2, 12, 3, 1}, {58, 58}},  {8.0, 55.9, {0, 47, 0, 6}, {58, 58}},
+        {55.99, 56.5, {47, 48, 6, 0}, {58, 61}},
     };
     for (const Case& c : cases) {
         const ViewState view = viewAt(c.x, c.y, 0);
         EXPECT_EQ(miniMapOrigin(view.x, view.y), c.origin) << c.x << ", " << c.y;
+        EXPECT_EQ(miniMapPlayerPoint(view), c.player) << c.x << ", " << c.y;
     }
 }
 
@@ -80,6 +83,7 @@ TEST(MiniMap, ThePlayersArrowPointsTheViewsWay) {
         const std::vector<uint16_t> image = renderMiniMap(viewPlanes(t.doc), t.doc.symbols, view);
         // The player in the middle of the picture (cell 8 of 16, offset 3); the tip 7 pixels on.
         const int x = 56, y = 56;
+        EXPECT_EQ(miniMapPlayerPoint(view), (MiniMapWindowPoint{x + 2, y + 2}));
         const int tipX = x + (angle == 0 ? 7 : angle == 180 ? -7 : 0);
         const int tipY = y + (angle == 90 ? -7 : angle == 270 ? 7 : 0);
         EXPECT_EQ(imagePixel(image, x, y), kMiniMapMarkerColour) << angle;
