@@ -9,6 +9,9 @@ Document::Document(Prompter& prompter) : palette(wolfensteinPalette()), m_prompt
     // Undoing back to the saved state makes the maps unchanged again, and away from it changed.
     mapHistory.cleanChanged.connect([this](bool clean) { setChanged(DataKind::Maps, !clean); });
     mapHistory.changed.connect([this] { mapsEdited.notify(); });
+    soundHistory.cleanChanged.connect(
+        [this](bool clean) { setChanged(DataKind::Sounds, !clean); });
+    soundHistory.changed.connect([this] { soundsEdited.notify(); });
 }
 
 std::filesystem::path Document::settingsPath() const { return m_programFolder / kSettingsFileName; }
@@ -53,6 +56,8 @@ void Document::setChanged(DataKind kind, bool changed) {
     // A save makes the current step the one the file holds.
     if (kind == DataKind::Maps && !changed && !mapHistory.isClean())
         mapHistory.setClean();
+    if (kind == DataKind::Sounds && !changed && !soundHistory.isClean())
+        soundHistory.setClean();
     state.setChanged(kind, changed);
 }
 
@@ -73,6 +78,19 @@ void Document::mapsReplaced() {
     mapHistory.clear();
     state.thirdPlaneEnabled = maps.thirdPlaneEnabled();
     mapsEdited.notify();
+}
+
+void Document::pushSoundEdit(std::unique_ptr<UndoCommand> command) {
+    soundHistory.push(std::move(command));
+    if (pageFile.sounds.count() > 0 && !state.loaded(DataKind::Sounds)) {
+        pageFile.loaded[size_t(PageKind::Sounds)] = true;
+        setLoaded(DataKind::Sounds, true);
+    }
+}
+
+void Document::soundsReplaced() {
+    soundHistory.clear();
+    soundsEdited.notify();
 }
 
 bool Document::loadPalette(const std::string& name) {

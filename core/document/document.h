@@ -56,6 +56,8 @@ public:
     std::vector<uint8_t> builtinScreen;
     // Every edit of the map set is a step here; its clean point is the maps' saved state.
     UndoHistory mapHistory;
+    // The same for the sound list (insert, remove, import).
+    UndoHistory soundHistory;
 
     // The codes on the two mouse buttons, shared by the map, the 3D view and the status panel.
     PenPair leftPen, rightPen;
@@ -79,6 +81,11 @@ public:
     void pushMapEdit(std::unique_ptr<UndoCommand> command, bool alreadyApplied = false);
     // The maps were replaced by a load: no step before it can be undone.
     void mapsReplaced();
+    // A sound edit as one undoable step, applied here. Sounds made without a load count as
+    // loaded, so that they can be saved.
+    void pushSoundEdit(std::unique_ptr<UndoCommand> command);
+    // The sounds were replaced by a load.
+    void soundsReplaced();
 
     bool loadPalette(const std::string& name);
     void setPalette(const Palette& palette);
@@ -91,6 +98,8 @@ public:
     Signal<> vocabularyChanged;
     // The content or the shape of the map set changed (an edit, an undo, a redo).
     Signal<> mapsEdited;
+    // The sound list changed (an edit, an undo, a redo, a load).
+    Signal<> soundsEdited;
     Signal<DataKind> changedFlagChanged;
     Signal<DataKind> loadedChanged;
     Signal<> pensChanged;
