@@ -90,7 +90,7 @@ void Document::pushSoundEdit(std::unique_ptr<UndoCommand> command) {
 
 void Document::soundsReplaced() {
     soundHistory.clear();
-    soundsEdited.notify();
+    soundsLoaded.notify();
 }
 
 bool Document::loadPalette(const std::string& name) {

@@ -98,8 +98,10 @@ public:
     Signal<> vocabularyChanged;
     // The content or the shape of the map set changed (an edit, an undo, a redo).
     Signal<> mapsEdited;
-    // The sound list changed (an edit, an undo, a redo, a load).
+    // The sound list changed (an edit, an undo, a redo).
     Signal<> soundsEdited;
+    // The sounds were replaced by a load.
+    Signal<> soundsLoaded;
     Signal<DataKind> changedFlagChanged;
     Signal<DataKind> loadedChanged;
     Signal<> pensChanged;

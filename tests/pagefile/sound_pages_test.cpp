@@ -235,6 +235,13 @@ protected:
                       JobResult::Success);
     }
 
+    void saveSounds(PageFile& pageFile) {
+        NullProgress progress;
+        ASSERT_EQ(savePageFileKind(pageFile, PageKind::Sounds, path, SpriteCompression::Good,
+                                   prompter, progress),
+                  JobResult::Success);
+    }
+
     // Walls, sprites and sounds of the saved file read back as they were read from the game's,
     // and its sound chunks are the game's chunk for chunk (pages left out stay left out).
     void expectSameAsTheGame(const PageFile& original) {
@@ -284,10 +291,7 @@ TEST_F(SharewareSounds, TwentyOfTheFortySixSoundsHaveData) {
 TEST_F(SharewareSounds, SavedUnchangedTheyReadBackWithTheAbsentStillAbsent) {
     PageFile pageFile;
     loadAll(pageFile);
-    NullProgress progress;
-    ASSERT_EQ(savePageFileKind(pageFile, PageKind::Sounds, path, SpriteCompression::Good, prompter,
-                               progress),
-              JobResult::Success);
+    saveSounds(pageFile);
     expectSameAsTheGame(pageFile);
     EXPECT_TRUE(prompter.empty());
 }
@@ -302,10 +306,7 @@ TEST_F(SharewareSounds, ExportedAndImportedBackAtTheSameRateTheySaveTheSame) {
         ASSERT_TRUE(samples) << k;
         ImportSoundCommand(pageFile.sounds, k, *samples).apply();
     }
-    NullProgress progress;
-    ASSERT_EQ(savePageFileKind(pageFile, PageKind::Sounds, path, SpriteCompression::Good, prompter,
-                               progress),
-              JobResult::Success);
+    saveSounds(pageFile);
     expectSameAsTheGame(original);
     EXPECT_TRUE(prompter.empty());
 }
