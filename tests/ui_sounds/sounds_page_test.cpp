@@ -3,6 +3,7 @@
 // redo, and the bytes Save Sounds writes.
 
 #include "app/commands.h"
+#include "app/load_all_scan.h"
 #include "common/file_io.h"
 #include "common/lazy_page.h"
 #include "common/pcm_player.h"
@@ -419,6 +420,12 @@ TEST(SoundsPage, ImportEdgeCasesAndBadFiles) {
             after[shell.page->current()] = StoredSound{*c.imported, std::nullopt};
         EXPECT_EQ(contents(shell.sounds()), after);
         EXPECT_EQ(shell.dialog->document().soundHistory.count(), steps + (c.imported ? 1 : 0));
+        if (c.imported) {
+            shell.page->undoAction()->trigger();
+            EXPECT_EQ(contents(shell.sounds()), before);
+            shell.page->redoAction()->trigger();
+            EXPECT_EQ(contents(shell.sounds()), after);
+        }
     }
 }
 
@@ -466,4 +473,27 @@ TEST(SoundsPage, NewSoundWithoutLoadedSoundsHasOneSilentSample) {
     // Saved where there is no file: a page file of that one sound.
     ASSERT_TRUE(shell.dialog->files().SaveSounds(shell.file("VSWAP.NEW")));
     EXPECT_EQ(readSoundsOf(shell.game / "VSWAP.NEW").sounds, std::vector<Bytes>{Bytes{128}});
+}
+
+TEST(SoundsPage, AfterLoadAllASoundEditIsWrittenBySaveAll) {
+    REQUIRE_GAME_DATA();
+    SoundsShell shell(false);
+    const LoadAllSelection selection =
+        selectFilesForExtension(*scanFolder(shell.game.path()), shell.game.path().string(), "WL1");
+    shell.dialog->files().LoadAllFiles(selection, /*compressAll*/ false);
+    EXPECT_EQ(shell.counter(), "1/46");
+    QAction* saveAll = shell.dialog->commandAction(command::SaveAll);
+    EXPECT_FALSE(saveAll->isEnabled());
+    shell.click(command::RemoveSound);
+    EXPECT_TRUE(saveAll->isEnabled());
+    shell.page->undoAction()->trigger();
+    EXPECT_FALSE(saveAll->isEnabled());
+    shell.page->redoAction()->trigger();
+    EXPECT_TRUE(saveAll->isEnabled());
+    shell.dialog->runCommand(command::SaveAll);
+    EXPECT_FALSE(saveAll->isEnabled());
+    EXPECT_TRUE(fs::exists(shell.game / "VSWAP.WL1.bak"));
+    EXPECT_FALSE(fs::exists(shell.game / "GAMEMAPS.WL1.bak"));
+    EXPECT_EQ(contents(readSoundsOf(shell.game / "VSWAP.WL1")), contents(shell.sounds()));
+    EXPECT_EQ(shell.sounds().count(), 45u);
 }
