@@ -107,17 +107,18 @@ CProp13Sounds::CProp13Sounds(Document& document, CPcmPlayer* player, QWidget* pa
             [this](int value) { setCurrent(size_t(std::max(value, 0))); });
     connect(m_rateEdit, &QLineEdit::editingFinished, this, [this] { checkRate(); });
 
-    const size_t edited = m_doc.soundsEdited.connect([this] { onSoundsEdited(); });
-    const size_t loaded = m_doc.soundsLoaded.connect([this] {
+    m_editedConnection = m_doc.soundsEdited.connect([this] { onSoundsEdited(); });
+    m_loadedConnection = m_doc.soundsLoaded.connect([this] {
         m_historyIndex = m_doc.soundHistory.index();
         refresh(true);
     });
-    connect(this, &QObject::destroyed, [&doc = m_doc, edited, loaded] {
-        doc.soundsEdited.disconnect(edited);
-        doc.soundsLoaded.disconnect(loaded);
-    });
     m_historyIndex = m_doc.soundHistory.index();
     refresh(true);
+}
+
+CProp13Sounds::~CProp13Sounds() {
+    m_doc.soundsEdited.disconnect(m_editedConnection);
+    m_doc.soundsLoaded.disconnect(m_loadedConnection);
 }
 
 QAction* CProp13Sounds::action(int commandId) const {

@@ -27,6 +27,7 @@ public:
     // player: where sounds are played; the page makes one on the default output when null.
     explicit CProp13Sounds(Document& document, CPcmPlayer* player = nullptr,
                            QWidget* parent = nullptr);
+    ~CProp13Sounds() override;
 
     size_t current() const { return m_current; }
     // Shows sound n (clamped), and plays it when "Play Sound on Scrolling" is checked.
@@ -86,6 +87,8 @@ private:
     size_t m_current = 0;
     int m_rate;
     int m_wheelDelta = 0;
+    size_t m_editedConnection = 0;
+    size_t m_loadedConnection = 0;
     size_t m_historyIndex = 0;
     bool m_checkingRate = false;
     FileChooser m_chooseFile;
