@@ -24,10 +24,10 @@ set(CPACK_PACKAGE_VENDOR "Tessarand")
 set(CPACK_PACKAGE_CONTACT "Tessarand developers <tessarand@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor for Wolfenstein 3D game data")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Tessarand edits the data files of Wolfenstein 3D and of games built on its engine: levels "
-    "in 2D and 3D, wall textures and sprites, pictures, fonts and text screens, digitized "
-    "sounds and AdLib music. It comes with tessarand-cli for batch work and boxrunner, which "
-    "starts DOSBox.")
+    "Tessarand edits the data files of Wolfenstein 3D and of games built on its\n"
+    "engine: levels in 2D and 3D, wall textures and sprites, pictures, fonts and\n"
+    "text screens, digitized sounds and AdLib music. It comes with tessarand-cli\n"
+    "for batch work and boxrunner, which starts DOSBox.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
