@@ -1,5 +1,6 @@
 #include "app/definition_folders.h"
 #include "common/file_io.h"
+#include "support/file_tree.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every file below `root`, by relative path, with its bytes.
-std::map<std::string, Bytes> filesBelow(const fs::path& root) {
-    std::map<std::string, Bytes> files;
-    if (!fs::is_directory(root))
-        return files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
-            files[entry.path().lexically_relative(root).string()] = *readWholeFile(entry.path());
-    return files;
-}
-
 // The shipped files that are definitions the user may change (not the built-in level).
 std::map<std::string, Bytes> shippedDefinitions() {
-    std::map<std::string, Bytes> files = filesBelow(testdata::resourcesDir());
+    std::map<std::string, Bytes> files = testdata::filesBelow(testdata::resourcesDir());
     std::erase_if(files, [](const auto& file) {
         return file.first.rfind("builtin", 0) == 0 || file.first.rfind("desktop", 0) == 0;
     });
@@ -73,7 +63,7 @@ TEST(DefinitionFolders, InstalledProgramSeedsTheUserFolderOnce) {
     EXPECT_EQ(folders.shipped, installed.shared);
     EXPECT_TRUE(folders.writable);
     EXPECT_TRUE(prompter.empty());
-    EXPECT_EQ(filesBelow(config), shippedDefinitions());
+    EXPECT_EQ(testdata::filesBelow(config), shippedDefinitions());
     EXPECT_EQ(installedLibraryFolder(installed.bin), programLibraryFolder(installed.bin));
     EXPECT_EQ(installedLibraryFolder(installed.bin).parent_path().parent_path(),
               installed.prefix.path());
@@ -87,15 +77,16 @@ TEST(DefinitionFolders, InstalledProgramSeedsTheUserFolderOnce) {
     fs::remove(extensions.string() + ".bak");
     fs::remove(palette.string() + ".bak");
     fs::remove(lists);
-    std::map<std::string, Bytes> expected = filesBelow(config);
+    std::map<std::string, Bytes> expected = testdata::filesBelow(config);
     expected["MapObjects/Wolfenstein 3D/Lists.txt"] =
         shippedDefinitions().at("MapObjects/Wolfenstein 3D/Lists.txt");
 
     const DefinitionFolders again = prepareDefinitionFolders(installed.bin, config, prompter);
     EXPECT_EQ(again.settings, config);
     EXPECT_TRUE(prompter.empty());
-    EXPECT_EQ(filesBelow(config), expected);
-    EXPECT_EQ(filesBelow(installed.shared), filesBelow(testdata::resourcesDir()));
+    EXPECT_EQ(testdata::filesBelow(config), expected);
+    EXPECT_EQ(testdata::filesBelow(installed.shared),
+              testdata::filesBelow(testdata::resourcesDir()));
 }
 
 TEST(DefinitionFolders, AFolderThatCannotBeMadeFallsBackToTheShippedCopyWithOneMessage) {
@@ -121,8 +112,9 @@ TEST(DefinitionFolders, AFolderThatCannotBeMadeFallsBackToTheShippedCopyWithOneM
         EXPECT_NE(prompter.prompts()[0].text.find(c.config.string()), std::string::npos);
         EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Exclamation);
     }
-    EXPECT_EQ(filesBelow(installed.shared), filesBelow(testdata::resourcesDir()));
-    EXPECT_EQ(filesBelow(home.path()).size(), 1u);
+    EXPECT_EQ(testdata::filesBelow(installed.shared),
+              testdata::filesBelow(testdata::resourcesDir()));
+    EXPECT_EQ(testdata::filesBelow(home.path()).size(), 1u);
 }
 
 TEST(DefinitionFolders, ReadOnlyPortableCopyUsesTheUserFolder) {
@@ -143,5 +135,5 @@ TEST(DefinitionFolders, ReadOnlyPortableCopyUsesTheUserFolder) {
     EXPECT_EQ(folders.settings, home / "config");
     EXPECT_EQ(folders.shipped, program.path());
     EXPECT_TRUE(prompter.empty());
-    EXPECT_EQ(filesBelow(home / "config"), shippedDefinitions());
+    EXPECT_EQ(testdata::filesBelow(home / "config"), shippedDefinitions());
 }

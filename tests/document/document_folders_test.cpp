@@ -4,6 +4,7 @@
 #include "common/file_io.h"
 #include "document/document.h"
 #include "image/palette_files.h"
+#include "support/file_tree.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::map<std::string, Bytes> filesBelow(const fs::path& root) {
-    std::map<std::string, Bytes> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
-            files[entry.path().lexically_relative(root).string()] = *readWholeFile(entry.path());
-    return files;
-}
 
 std::string fileText(const fs::path& path) {
     auto data = readWholeFile(path);
@@ -64,7 +57,7 @@ TEST(DocumentFolders, InstalledEditorReadsShippedFilesAndKeepsItsOwnInTheUserFol
             document.shutDown();
         }
         // Never a shipped file overwritten, nothing added beside them.
-        EXPECT_EQ(filesBelow(shared), filesBelow(testdata::resourcesDir()));
+        EXPECT_EQ(testdata::filesBelow(shared), testdata::filesBelow(testdata::resourcesDir()));
         if (c.keeps) {
             EXPECT_NE(fileText(c.config / "Tessarand.ini").find("LastExtension=SOD\n"),
                       std::string::npos);

@@ -3,6 +3,7 @@
 #include "app/definition_folders.h"
 #include "common/file_io.h"
 #include "support/cli_runner.h"
+#include "support/file_tree.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::map<std::string, Bytes> filesBelow(const fs::path& root) {
-    std::map<std::string, Bytes> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
-            files[entry.path().lexically_relative(root).string()] = *readWholeFile(entry.path());
-    return files;
-}
 
 bool install(const fs::path& prefix) {
     const std::string command = testdata::quoted(CMAKE_COMMAND_PATH) + " --install " +
@@ -51,9 +44,9 @@ TEST(Install, ProgramsLibraryAndDefinitionsLandWhereTheProgramsLook) {
         EXPECT_NE(programLibraryFolder(bin), bin);
     }
     ASSERT_TRUE(isInstalledProgram(bin));
-    std::map<std::string, Bytes> shipped = filesBelow(testdata::resourcesDir());
+    std::map<std::string, Bytes> shipped = testdata::filesBelow(testdata::resourcesDir());
     std::erase_if(shipped, [](const auto& file) { return file.first.rfind("desktop", 0) == 0; });
-    EXPECT_EQ(filesBelow(shippedFolder(bin)), shipped);
+    EXPECT_EQ(testdata::filesBelow(shippedFolder(bin)), shipped);
     EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "applications" / "tessarand.desktop"));
     EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "icons" / "hicolor" / "scalable" / "apps" /
                                     "tessarand.svg"));
