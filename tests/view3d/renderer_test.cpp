@@ -380,3 +380,36 @@ TEST(ViewRenderer, FloorSymbolsShowEachCellsSymbolOnTheFloor) {
         EXPECT_EQ(frame.at(300, 1), kViewBackgroundColour) << "the ceiling stays";
     }
 }
+
+TEST(ViewLevel, DoorsMakeJambsOfWallsOnlyAndObjectsFollowTheirTypes) {
+    TinyLevel t;
+    // Vertical door 90 at (10, 10): a wall above, another door below.
+    t.cell(0, 10, 9) = 1;
+    t.cell(0, 10, 10) = 90;
+    t.cell(0, 10, 11) = 90;
+    // Horizontal door 91 at (20, 20): open floor to the left, a wall to the right.
+    t.cell(0, 20, 20) = 91;
+    t.cell(0, 21, 20) = 2;
+    t.cell(1, 21, 20) = 98; // a pushwall marker on that wall
+    t.doc.vocabulary.defineObject(19, 0, uint8_t(ObjectType::PlayerStart), 3, 0);
+    t.cell(1, 5, 6) = 19;
+    t.cell(1, 7, 6) = 19; // a second start is drawn but not taken
+    ViewState view;
+    t.rebuild(view);
+    EXPECT_EQ(t.level.cell(10, 9), kCellJambBit | 1);
+    EXPECT_EQ(t.level.cell(10, 10), kCellDoorBit | 0);
+    EXPECT_EQ(t.level.cell(10, 11), kCellDoorBit | 0) << "a door beside a door stays a door";
+    EXPECT_EQ(t.level.cell(19, 20), 0) << "open floor beside a door stays open";
+    EXPECT_EQ(t.level.cell(20, 20), kCellDoorBit | 1);
+    EXPECT_EQ(t.level.cell(21, 20), kCellPushwallBits | 2);
+    EXPECT_EQ(view.x, 5 * kCellUnit + 0x8000);
+    EXPECT_EQ(view.y, 6 * kCellUnit + 0x8000);
+    EXPECT_EQ(view.angle, 270);
+    EXPECT_EQ(t.level.actors().size(), 2u);
+    // Without a start the view stays where it was.
+    t.cell(1, 5, 6) = t.cell(1, 7, 6) = 0;
+    ViewState fresh;
+    t.rebuild(fresh);
+    EXPECT_EQ(fresh.x, 0x1D3BE5);
+    EXPECT_TRUE(fresh.waitingForStart);
+}
