@@ -56,6 +56,8 @@ public:
     std::vector<uint8_t> builtinScreen;
     // Every edit of the map set is a step here; its clean point is the maps' saved state.
     UndoHistory mapHistory;
+    // Every edit of a text screen is a step here; its clean point is the screens' saved state.
+    UndoHistory screenHistory;
 
     // The codes on the two mouse buttons, shared by the map, the 3D view and the status panel.
     PenPair leftPen, rightPen;
@@ -79,6 +81,8 @@ public:
     void pushMapEdit(std::unique_ptr<UndoCommand> command, bool alreadyApplied = false);
     // The maps were replaced by a load: no step before it can be undone.
     void mapsReplaced();
+    // The same for the text screens (a load of the screens or of the whole VGAGRAPH set).
+    void screensReplaced();
 
     bool loadPalette(const std::string& name);
     void setPalette(const Palette& palette);
@@ -91,6 +95,8 @@ public:
     Signal<> vocabularyChanged;
     // The content or the shape of the map set changed (an edit, an undo, a redo).
     Signal<> mapsEdited;
+    // The text screens were replaced by a load.
+    Signal<> screensLoaded;
     Signal<DataKind> changedFlagChanged;
     Signal<DataKind> loadedChanged;
     Signal<> pensChanged;
