@@ -162,7 +162,7 @@ CProp11Screens::CProp11Screens(Document& document, QWidget* parent)
     layout->addStretch(1);
 
     connectControls();
-    m_cursor->setText(QString("X: %1 Y: %2").arg(0).arg(0) + QString(10, ' '));
+    showCursor(0, 0);
     checkClipboard();
     refresh();
 }
@@ -275,10 +275,12 @@ void CProp11Screens::runCommand(int commandId) {
 
 void CProp11Screens::connectControls() {
     connect(m_screen, &ScreenEditCtrl::cellPressed, this, [this](int column, int row, bool left) {
+        showCursor(column, row);
         m_editor.press(column, row, left);
         refresh();
     });
     connect(m_screen, &ScreenEditCtrl::cellDragged, this, [this](int column, int row, bool left) {
+        showCursor(column, row);
         m_editor.drag(column, row, left);
         refresh();
     });
@@ -289,8 +291,7 @@ void CProp11Screens::connectControls() {
     connect(m_screen, &ScreenEditCtrl::cellHovered, this, [this](int column, int row) {
         m_hoverColumn = column;
         m_hoverRow = row;
-        if (column >= 0)
-            m_cursor->setText(QString("X: %1 Y: %2").arg(column).arg(row) + QString(10, ' '));
+        showCursor(column, row);
         if (m_editor.floatingBlock())
             refreshPicture();
     });
@@ -319,6 +320,11 @@ void CProp11Screens::connectControls() {
             refresh();
     }));
     m_docConnections.push_back(m_doc.screenHistory.changed.connect([this] { refresh(); }));
+}
+
+void CProp11Screens::showCursor(int column, int row) {
+    if (onScreen(column, row))
+        m_cursor->setText(QString("X: %1 Y: %2").arg(column).arg(row) + QString(10, ' '));
 }
 
 void CProp11Screens::screensLoaded() {

@@ -102,6 +102,7 @@ private:
     void refreshPicture();
     void refreshControls();
     void checkClipboard();
+    void showCursor(int column, int row);
     void screensLoaded();
     void insertText();
     void cut();
