@@ -108,9 +108,9 @@ CProp11Screens::CProp11Screens(Document& document, QWidget* parent)
     : QWidget(parent), m_doc(document),
       m_editor(document.graphics.screens(), document.screenHistory) {
     setObjectName("Screens");
+    m_screen = new ScreenEditCtrl(kScreenColumns, kScreenRows, this);
     buildToolBar();
 
-    m_screen = new ScreenEditCtrl(kScreenColumns, kScreenRows, this);
     m_font = new FontClickCtrl(this);
     for (int i = 0; i < 2; ++i) {
         m_chars[i] = new VGACharCtrl(this);
@@ -253,6 +253,8 @@ void CProp11Screens::buildToolBar() {
             }
             refresh();
         });
+        // Keys (Ctrl+Z, Escape) go on to the screen after a button or a menu.
+        connect(action, &QAction::triggered, m_screen, [this] { m_screen->setFocus(); });
     }
     m_toolBar->addSeparator();
     m_undo = makeUndoAction(m_doc.screenHistory, this);
@@ -261,6 +263,8 @@ void CProp11Screens::buildToolBar() {
     m_redo->setIcon(glyphIcon(0x1A, QColor(0, 0, 0)));
     m_toolBar->addAction(m_undo);
     m_toolBar->addAction(m_redo);
+    for (QAction* step : {m_undo, m_redo})
+        connect(step, &QAction::triggered, m_screen, [this] { m_screen->setFocus(); });
 }
 
 QAction* CProp11Screens::action(int commandId) const {
