@@ -502,11 +502,14 @@ void CProp11Screens::paste() {
     refresh();
 }
 
-void CProp11Screens::importScreen() {
+QString CProp11Screens::chooseScreenFile(bool save) {
     if (!m_editor.hasScreen())
-        return;
-    const QString path =
-        m_chooseFile ? m_chooseFile(false) : runFileDialog(this, screenFileDialog(false));
+        return {};
+    return m_chooseFile ? m_chooseFile(save) : runFileDialog(this, screenFileDialog(save));
+}
+
+void CProp11Screens::importScreen() {
+    const QString path = chooseScreenFile(false);
     if (path.isEmpty())
         return;
     m_editor.importFile(path.toStdString(), m_doc.prompter());
@@ -514,13 +517,9 @@ void CProp11Screens::importScreen() {
 }
 
 void CProp11Screens::exportScreen() {
-    if (!m_editor.hasScreen())
-        return;
-    const QString path =
-        m_chooseFile ? m_chooseFile(true) : runFileDialog(this, screenFileDialog(true));
-    if (path.isEmpty())
-        return;
-    m_editor.exportFile(path.toStdString(), m_doc.prompter());
+    const QString path = chooseScreenFile(true);
+    if (!path.isEmpty())
+        m_editor.exportFile(path.toStdString(), m_doc.prompter());
 }
 
 bool CProp11Screens::event(QEvent* event) {

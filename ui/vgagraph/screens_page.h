@@ -108,6 +108,8 @@ private:
     void cut();
     void copy();
     void paste();
+    // Empty when there is no screen or the user cancelled.
+    QString chooseScreenFile(bool save);
     void importScreen();
     void exportScreen();
     bool toBlock(std::optional<ScreenBlock> block);
