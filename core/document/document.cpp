@@ -1,5 +1,6 @@
 #include "document/document.h"
 
+#include "app/definition_folders.h"
 #include "app/extensions.h"
 #include "image/palette_files.h"
 #include "level/map_objects.h"
@@ -20,25 +21,31 @@ Document::Document(Prompter& prompter) : palette(wolfensteinPalette()), m_prompt
 
 std::filesystem::path Document::settingsPath() const { return m_programFolder / kSettingsFileName; }
 
-void Document::startUp(const std::filesystem::path& programFolder) {
-    m_programFolder = programFolder;
-    builtinLevel = loadBuiltinLevel(programFolder);
-    builtinScreen = loadBuiltinTextScreen(programFolder);
-    state.programFolder = programFolder.string() + "/";
+void Document::startUp(const std::filesystem::path& programFolder,
+                       const std::filesystem::path& userConfigFolder) {
+    const DefinitionFolders folders =
+        prepareDefinitionFolders(programFolder, userConfigFolder, *m_prompter);
+    m_programFolder = folders.settings;
+    m_shippedFolder = folders.shipped;
+    m_settingsWritable = folders.writable;
+    builtinLevel = loadBuiltinLevel(m_shippedFolder);
+    builtinScreen = loadBuiltinTextScreen(m_shippedFolder);
+    state.programFolder = m_programFolder.string() + "/";
     settings = readSettingsFile(settingsPath());
     state.wheelStep = settings.wheelStep();
     state.tooltipsEnabled = settings.tooltips;
 
-    state.extensions = readExtensionsFile(programFolder / kExtensionsFileName, *m_prompter);
+    state.extensions = readExtensionsFile(m_programFolder / kExtensionsFileName, *m_prompter);
     ExtensionEntry chosen = state.extensions.startupChoice(settings.lastExtension);
     loadMapObjects(chosen.mapObjectFolder);
     loadPalette(chosen.paletteName);
-    state.mapObjectFolders = listMapObjectFolders(programFolder);
-    state.paletteNames = scanPaletteFolder(programFolder / kPaletteFolderName, *m_prompter);
+    state.mapObjectFolders = listMapObjectFolders(m_programFolder);
+    state.paletteNames = scanPaletteFolder(m_programFolder / kPaletteFolderName, *m_prompter);
 }
 
 void Document::shutDown() {
-    if (m_shutDown || m_programFolder.empty())
+    // Without a folder of its own the shipped copies stand in, and they are never overwritten.
+    if (m_shutDown || m_programFolder.empty() || !m_settingsWritable)
         return;
     m_shutDown = true;
     writeSettingsFile(settingsPath(), settings);

@@ -32,14 +32,25 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    // Reads the settings, the extension table, the built-in level and screen, the start-up
-    // extension's map objects and palette, and the lists the Config page offers.
-    void startUp(const std::filesystem::path& programFolder);
-    // Writes the settings and the extension table back, once.
+    // Chooses where the settings live (app/definition_folders.h; userConfigFolder is the user's
+    // configuration folder, empty when there is none), then reads the settings, the extension
+    // table, the built-in level and screen, the start-up extension's map objects and palette,
+    // and the lists the Config page offers.
+    void startUp(const std::filesystem::path& programFolder,
+                 const std::filesystem::path& userConfigFolder = {});
+    // Writes the settings and the extension table back, once, unless the folder for them could
+    // not be made.
     void shutDown();
 
     Prompter& prompter() { return *m_prompter; }
+    // Where "Tessarand.ini", "extensions.txt", MapObjects/ and palette/ are read and written:
+    // next to the program for a portable copy, else the user's configuration folder.
     const std::filesystem::path& programFolder() const { return m_programFolder; }
+    // The shipped files (built-in level and screen, shipped definitions); never written.
+    const std::filesystem::path& shippedFolder() const { return m_shippedFolder; }
+    // False when the shipped copies stand in for a folder that could not be made: then nothing
+    // may be written into programFolder().
+    bool settingsWritable() const { return m_settingsWritable; }
     std::filesystem::path settingsPath() const;
 
     Settings settings;
@@ -108,5 +119,7 @@ public:
 private:
     Prompter* m_prompter;
     std::filesystem::path m_programFolder;
+    std::filesystem::path m_shippedFolder;
+    bool m_settingsWritable = true;
     bool m_shutDown = false;
 };
