@@ -11,7 +11,9 @@ Document::Document(Prompter& prompter) : palette(wolfensteinPalette()), m_prompt
     mapHistory.changed.connect([this] { mapsEdited.notify(); });
 }
 
-std::filesystem::path Document::settingsPath() const { return m_programFolder / kSettingsFileName; }
+std::filesystem::path Document::settingsPath() const {
+    return m_programFolder / kSettingsFileName;
+}
 
 void Document::startUp(const std::filesystem::path& programFolder) {
     m_programFolder = programFolder;
@@ -40,8 +42,8 @@ void Document::shutDown() {
 
 bool Document::selectMap(int n) {
     if (n < 0 || n > maps.highestMapIndex()) {
-        m_prompter->tell("CTessarandDlg::SetCurrentMap()", "Invalid map number: " + std::to_string(n),
-                         PromptIcon::Exclamation);
+        m_prompter->tell("CTessarandDlg::SetCurrentMap()",
+                         "Invalid map number: " + std::to_string(n), PromptIcon::Exclamation);
         return false;
     }
     state.currentMap = uint16_t(n);
@@ -56,7 +58,9 @@ void Document::setChanged(DataKind kind, bool changed) {
     state.setChanged(kind, changed);
 }
 
-void Document::setLocked(DataKind kind, bool locked) { state.setLocked(kind, locked); }
+void Document::setLocked(DataKind kind, bool locked) {
+    state.setLocked(kind, locked);
+}
 
 void Document::setLoaded(DataKind kind, bool loaded) {
     if (state.loaded(kind) == loaded)
@@ -92,16 +96,25 @@ void Document::setPalette(const Palette& newPalette) {
 }
 
 void Document::loadMapObjects(const std::string& folder) {
-    MapObjectsLoadResult result =
-        ::loadMapObjects(mapObjectFolderPath(m_programFolder, folder), vocabulary, symbols, *m_prompter);
+    MapObjectsLoadResult result = ::loadMapObjects(mapObjectFolderPath(m_programFolder, folder),
+                                                   vocabulary, symbols, *m_prompter);
     if (result.symbolsLoaded)
         symbolsChanged.notify();
     vocabularyChanged.notify();
 }
 
 void Document::pick(const CellReport& report, bool leftButton) {
-    if (!applyPick(pen(leftButton), report, editMode))
+    if (std::optional<MapEditMode> mode = applyPick(pen(leftButton), report, editMode))
+        editMode = *mode;
+    else
         m_prompter->tell("Tessarand", "Error 28:OnPenChanged");
     penChosen = true;
+    pensChanged.notify();
+}
+
+void Document::setEditMode(MapEditMode mode) {
+    if (mode == editMode)
+        return;
+    editMode = mode;
     pensChanged.notify();
 }

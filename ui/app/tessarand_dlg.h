@@ -85,7 +85,7 @@ public:
     const QImage& paletteGrid() const { return m_paletteGrid; }
     PenPair pen(bool left) const { return left ? m_doc->leftPen : m_doc->rightPen; }
     MapEditMode editMode() const { return m_doc->editMode; }
-    void setEditMode(MapEditMode mode) { m_doc->editMode = mode; }
+    void setEditMode(MapEditMode mode) { m_doc->setEditMode(mode); }
 
     void showAbout();
 
