@@ -11,9 +11,7 @@ Document::Document(Prompter& prompter) : palette(wolfensteinPalette()), m_prompt
     mapHistory.changed.connect([this] { mapsEdited.notify(); });
 }
 
-std::filesystem::path Document::settingsPath() const {
-    return m_programFolder / kSettingsFileName;
-}
+std::filesystem::path Document::settingsPath() const { return m_programFolder / kSettingsFileName; }
 
 void Document::startUp(const std::filesystem::path& programFolder) {
     m_programFolder = programFolder;
@@ -42,8 +40,8 @@ void Document::shutDown() {
 
 bool Document::selectMap(int n) {
     if (n < 0 || n > maps.highestMapIndex()) {
-        m_prompter->tell("CTessarandDlg::SetCurrentMap()",
-                         "Invalid map number: " + std::to_string(n), PromptIcon::Exclamation);
+        m_prompter->tell("CTessarandDlg::SetCurrentMap()", "Invalid map number: " + std::to_string(n),
+                         PromptIcon::Exclamation);
         return false;
     }
     state.currentMap = uint16_t(n);
@@ -58,9 +56,7 @@ void Document::setChanged(DataKind kind, bool changed) {
     state.setChanged(kind, changed);
 }
 
-void Document::setLocked(DataKind kind, bool locked) {
-    state.setLocked(kind, locked);
-}
+void Document::setLocked(DataKind kind, bool locked) { state.setLocked(kind, locked); }
 
 void Document::setLoaded(DataKind kind, bool loaded) {
     if (state.loaded(kind) == loaded)
@@ -96,8 +92,8 @@ void Document::setPalette(const Palette& newPalette) {
 }
 
 void Document::loadMapObjects(const std::string& folder) {
-    MapObjectsLoadResult result = ::loadMapObjects(mapObjectFolderPath(m_programFolder, folder),
-                                                   vocabulary, symbols, *m_prompter);
+    MapObjectsLoadResult result =
+        ::loadMapObjects(mapObjectFolderPath(m_programFolder, folder), vocabulary, symbols, *m_prompter);
     if (result.symbolsLoaded)
         symbolsChanged.notify();
     vocabularyChanged.notify();

@@ -13,5 +13,5 @@
 Bytes encodePng8(const IndexedImage& image, const Palette& palette);
 // A true-colour PNG of width x height pixels, top row first.
 Bytes encodePngRgb(int width, int height, const std::vector<Rgb>& pixels);
-bool writePng8(const std::filesystem::path& path, const IndexedImage& image, const Palette& palette,
-               std::string* error = nullptr);
+bool writePng8(const std::filesystem::path& path, const IndexedImage& image,
+               const Palette& palette, std::string* error = nullptr);
