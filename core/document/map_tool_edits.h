@@ -3,12 +3,12 @@
 // (a pen stroke, a fill, a rectangle, a paste) becomes one MapCellsCommand step named after the
 // tool, built up piece by piece while the mouse moves and closed when the button is released.
 
+#include "document/map_cells_command.h"
 #include "level/map_tools.h"
 
 #include <memory>
 
 class Document;
-class MapCellsCommand;
 
 class MapToolEdits : public MapEditSink {
 public:

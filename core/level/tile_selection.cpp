@@ -99,9 +99,3 @@ const std::array<uint8_t, 8>* difficultyGlyph(int glyph) {
         return nullptr;
     }
 }
-
-std::optional<int> colorChartIndexAt(int px, int py) {
-    if (px < 0 || py < 0 || px >= kColorChartWidth || py >= kColorChartHeight)
-        return std::nullopt;
-    return px / 9 + 8 * (py / 9);
-}

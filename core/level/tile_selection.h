@@ -58,8 +58,3 @@ inline TileFrame tileFrameFor(int code, int leftCode, int rightCode) {
            : right       ? TileFrame::Right
                          : TileFrame::None;
 }
-
-// The colour chart: 8 columns x 32 rows of 9 x 9 swatches; colour = column + 8 row.
-constexpr int kColorChartWidth = 72;
-constexpr int kColorChartHeight = 288;
-std::optional<int> colorChartIndexAt(int px, int py);

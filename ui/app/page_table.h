@@ -1,7 +1,8 @@
 #pragma once
 // The sheet of the main window and its pages, in the order of their tabs. A page whose editor
-// has not come yet shows a plain placeholder; the MapEdit and Screens pages show the current
-// level and text screen read-only until then, kept in step with the document.
+// has not come yet shows a plain placeholder; the Screens page shows the current text screen
+// read-only until then, kept in step with the document. The tile selection windows belong here
+// too, so that every page can offer them.
 
 #include <QHash>
 #include <QObject>
@@ -9,8 +10,10 @@
 #include <functional>
 
 class CMapNavigation;
-class CMapPreview;
 class CLazyPage;
+class CProp10Symbols;
+class CPropMapEdit;
+class CTileWindows;
 class CTextScreenPreview;
 class Document;
 class QTabWidget;
@@ -26,8 +29,11 @@ public:
 
     QTabWidget* sheet() const { return m_sheet; }
     QTabWidget* nestedSheet(const QString& pageCaption) const { return m_nested.value(pageCaption); }
-    CMapNavigation* mapNavigation() const { return m_mapNavigation; }
-    CMapPreview* mapPreview() const { return m_mapPreview; }
+    CMapNavigation* mapNavigation() const;
+    CPropMapEdit* mapEditPage() const { return m_mapEdit; }
+    CTileWindows* tileWindows() const { return m_tileWindows; }
+    // The Symbols page, built now if it was not yet.
+    CProp10Symbols* symbolsPage();
     CTextScreenPreview* screenPreview() const { return m_screenPreview; }
 
     static constexpr int kMapEditPage = 0;
@@ -35,14 +41,14 @@ public:
 
 private:
     QWidget* nested(const QString& caption, const QList<QPair<QString, QWidget*>>& pages);
-    void refreshMapPreview();
     void refreshScreenPreview();
 
     Document& m_doc;
     QTabWidget* m_sheet = nullptr;
     QHash<QString, QTabWidget*> m_nested;
-    CMapNavigation* m_mapNavigation = nullptr;
-    CMapPreview* m_mapPreview = nullptr;
+    CTileWindows* m_tileWindows = nullptr;
+    CPropMapEdit* m_mapEdit = nullptr;
+    CLazyPage* m_symbols = nullptr;
     CTextScreenPreview* m_screenPreview = nullptr;
     CLazyPage* m_config = nullptr;
 };

@@ -15,8 +15,8 @@
 class CMainToolbar;
 class CMapNavigation;
 class CMapNavigator;
-class CMapPreview;
 class CPageTable;
+class CPropMapEdit;
 class CProgressDlg;
 class CPropConfig;
 class CStatusPanel;
@@ -77,7 +77,7 @@ public:
     // Built when the Customize page first shows it, or when something needs it.
     CPropConfig* configPage();
     CMapNavigation* mapNavigation() const;
-    CMapPreview* mapPreview() const;
+    CPropMapEdit* mapEditPage() const;
     CTextScreenPreview* screenPreview() const;
     bool wideMode() const;
     QScrollArea* scrollArea() const;
