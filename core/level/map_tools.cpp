@@ -181,7 +181,6 @@ void LevelMapTools::press(MouseButton button, std::optional<MapCell> cell, uint6
         break;
     }
     case PenMode::Fill:
-        beginStep("Fill");
         fill(*cell, usedPen);
         endStep();
         break;
@@ -301,6 +300,7 @@ void LevelMapTools::fill(MapCell start, const ToolPen& pen) {
         objects || m_split == SplitMode::Whole ? newCode : uint16_t(newCode & 0xFF);
     if (startValue == compared)
         return;
+    beginStep("Fill");
     auto enters = [&](int x, int y) {
         if (splitRead(p.wall(x, y), m_split) != seedWall)
             return false;

@@ -6,6 +6,7 @@
 #include "level/wall_texture_ctrl.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -59,9 +60,11 @@ CStatusPanel::CStatusPanel(Document& document, QWidget* parent) : QWidget(parent
         return picture;
     };
     auto symbolRow = [&](int symbolId, CTilePicCtrl::Kind kind, int nameId) {
-        grid->addWidget(symbol(symbolId, kind), row, 0, Qt::AlignRight | Qt::AlignTop);
-        grid->addWidget(makeName(this, nameId), row, 1);
-        ++row;
+        auto* line = new QHBoxLayout;
+        line->setSpacing(3);
+        line->addWidget(symbol(symbolId, kind), 0, Qt::AlignTop);
+        line->addWidget(makeName(this, nameId), 1);
+        grid->addLayout(line, row++, 0, 1, 2);
     };
     using Kind = CTilePicCtrl::Kind;
     caption(1076, "Walls");

@@ -72,10 +72,10 @@ CMapEditingPanel::CMapEditingPanel(Document& document, CMapNavigation& navigatio
     }
     layout->addWidget(flagsFrame);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(navigation.insertButton());
-    buttons->addWidget(navigation.deleteButton());
-    layout->addLayout(buttons);
+    for (QToolButton* button : {navigation.insertButton(), navigation.deleteButton()}) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        layout->addWidget(button);
+    }
 
     auto* tiles = new QGridLayout;
     tiles->addWidget(new QLabel("Tile:", this), 0, 0);
