@@ -22,9 +22,10 @@ struct MapOne {
         if (folder.empty())
             return;
         ok = loadMapsHere(maps, GameFilePath::fromPath(folder / "GAMEMAPS.WL1"),
-                          GameFilePath::fromPath(folder / "MAPHEAD.WL1"), MapFileOptions(), prompter) &&
-             loadMapObjects(mapObjectFolderPath(testdata::resourcesDir(), "Wolfenstein 3D"), vocabulary,
-                            symbols, prompter)
+                          GameFilePath::fromPath(folder / "MAPHEAD.WL1"), MapFileOptions(),
+                          prompter) &&
+             loadMapObjects(mapObjectFolderPath(testdata::resourcesDir(), "Wolfenstein 3D"),
+                            vocabulary, symbols, prompter)
                  .symbolsLoaded;
     }
     MapPlanes planes() const { return {maps.plane(0, 0), maps.plane(0, 1)}; }

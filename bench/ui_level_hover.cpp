@@ -23,13 +23,14 @@ struct Editor {
         if (folder.empty())
             return;
         ok = loadMapsHere(doc.maps, GameFilePath::fromPath(folder / "GAMEMAPS.WL1"),
-                          GameFilePath::fromPath(folder / "MAPHEAD.WL1"), MapFileOptions(), prompter);
-        loadMapObjects(mapObjectFolderPath(testdata::resourcesDir(), "Wolfenstein 3D"), doc.vocabulary,
-                       doc.symbols, prompter);
+                          GameFilePath::fromPath(folder / "MAPHEAD.WL1"), MapFileOptions(),
+                          prompter);
+        loadMapObjects(mapObjectFolderPath(testdata::resourcesDir(), "Wolfenstein 3D"),
+                       doc.vocabulary, doc.symbols, prompter);
         doc.setLoaded(DataKind::Maps, true);
         map = std::make_unique<CLevelMapCtrl>(doc);
         map->show();
-        map->repaint();
+        map->image(); // the first picture, before anything is measured
         doc.cursorMoved.connect([](CellReport) {});
     }
 };
@@ -59,9 +60,10 @@ void BM_FullRepaintOfTheControl(benchmark::State& state) {
     static Editor editor;
     if (!editor.ok)
         return state.SkipWithError("shareware maps not found");
+    // Drawn into a pixmap: the offscreen window is never exposed.
     for (auto _ : state) {
         editor.map->redrawAll();
-        editor.map->repaint();
+        benchmark::DoNotOptimize(editor.map->grab());
     }
 }
 
