@@ -5,6 +5,7 @@
 #include "image/rgb555.h"
 
 #include <QPainter>
+#include <QWidget>
 
 QImage rgb555Picture(const uint16_t* pixels, int width, int height, int stride) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -85,4 +86,13 @@ const QImage& nothingPicture() {
         return image;
     }();
     return picture;
+}
+
+void paintFramedPicture(QWidget& widget, const QImage& picture) {
+    QPainter painter(&widget);
+    painter.setPen(widget.palette().color(QPalette::Dark));
+    painter.drawRect(0, 0, 65, 65);
+    painter.fillRect(1, 1, 64, 64, Qt::black);
+    if (!picture.isNull())
+        painter.drawImage(QRect(1, 1, 64, 64), picture);
 }

@@ -23,5 +23,7 @@ QImage symbolsPicture(const SymbolImage& symbols);
 QImage wallTexturePicture(const Document& document, int texture);
 // Sprite n, its transparent pixels black, 64 x 64; null as above.
 QImage spritePicture(const Document& document, int sprite);
+// A 64 x 64 picture in a one-pixel frame, black where there is none (the picture controls).
+void paintFramedPicture(QWidget& widget, const QImage& picture);
 // "Nothing" in white on black with a mark in each corner, 64 x 64.
 const QImage& nothingPicture();

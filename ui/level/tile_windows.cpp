@@ -23,34 +23,24 @@ void CTileWindows::place(QWidget& window) {
     window.move(m_anchor->window()->mapToGlobal(QPoint(5, 5)));
 }
 
+template <class Window> Window& CTileWindows::made(Window*& window) {
+    if (!window) {
+        window = new Window(m_doc, m_anchor->window());
+        window->setFocusReturn([this] { return m_focusReturn(); });
+        window->rebuild();
+        place(*window);
+    }
+    return *window;
+}
+
 CTextureSelectWnd& CTileWindows::textures() {
-    if (!m_textures) {
-        m_textures = new CTextureSelectWnd(m_doc, m_anchor->window());
-        m_textures->setFocusReturn([this] { return m_focusReturn(); });
-        m_textures->rebuild();
-        place(*m_textures);
-    }
-    return *m_textures;
+    return made(m_textures);
 }
-
 CSpriteSelectWnd& CTileWindows::sprites() {
-    if (!m_sprites) {
-        m_sprites = new CSpriteSelectWnd(m_doc, m_anchor->window());
-        m_sprites->setFocusReturn([this] { return m_focusReturn(); });
-        m_sprites->rebuild();
-        place(*m_sprites);
-    }
-    return *m_sprites;
+    return made(m_sprites);
 }
-
 CFlCeSelectWnd& CTileWindows::floorCeiling() {
-    if (!m_floorCeiling) {
-        m_floorCeiling = new CFlCeSelectWnd(m_doc, m_anchor->window());
-        m_floorCeiling->setFocusReturn([this] { return m_focusReturn(); });
-        m_floorCeiling->rebuild();
-        place(*m_floorCeiling);
-    }
-    return *m_floorCeiling;
+    return made(m_floorCeiling);
 }
 
 CColorSelectWnd& CTileWindows::colors() {

@@ -40,6 +40,8 @@ public:
 
 private:
     void place(QWidget& window);
+    // The window, made now if it was not yet.
+    template <class Window> Window& made(Window*& window);
 
     Document& m_doc;
     QWidget* m_anchor;

@@ -4,8 +4,6 @@
 #include "level/level_pictures.h"
 #include "level/tile_picture_choice.h"
 
-#include <QPainter>
-
 CWallTextureCtrl::CWallTextureCtrl(Document& document, QWidget* parent)
     : QWidget(parent), m_doc(document) {
     setFixedSize(66, 66);
@@ -37,11 +35,5 @@ QImage CWallTextureCtrl::image() const {
 }
 
 void CWallTextureCtrl::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawRect(0, 0, 65, 65);
-    painter.fillRect(1, 1, 64, 64, Qt::black);
-    const QImage shown = image();
-    if (!shown.isNull())
-        painter.drawImage(QRect(1, 1, 64, 64), shown);
+    paintFramedPicture(*this, image());
 }
