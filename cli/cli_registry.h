@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -109,6 +110,13 @@ std::string numberedName(const std::string& prefix, size_t number, int digits,
 bool exportNumbered(CliContext& context, const std::filesystem::path& folder, size_t count,
                     const std::function<std::string(size_t)>& name,
                     const std::function<std::optional<Bytes>(size_t)>& encode);
+
+// A 0-based item number typed on the command line (digits only); nothing otherwise.
+std::optional<size_t> parseIndex(const std::string& text);
+// The maps of the chosen extension. Nothing when the folder has no map file (*failed false) or
+// they could not be read whole (the loader has printed why; *failed true).
+class MapSet;
+std::unique_ptr<MapSet> loadSelectedMaps(CliContext& context, bool* failed);
 
 // Image exports write BMP or, with --image-format png, PNG.
 std::string imageExtension(const CliContext& context);

@@ -137,8 +137,17 @@ void Document::loadMapObjects(const std::string& folder) {
 }
 
 void Document::pick(const CellReport& report, bool leftButton) {
-    if (!applyPick(pen(leftButton), report, editMode))
+    if (std::optional<MapEditMode> mode = applyPick(pen(leftButton), report, editMode))
+        editMode = *mode;
+    else
         m_prompter->tell("Tessarand", "Error 28:OnPenChanged");
     penChosen = true;
+    pensChanged.notify();
+}
+
+void Document::setEditMode(MapEditMode mode) {
+    if (mode == editMode)
+        return;
+    editMode = mode;
     pensChanged.notify();
 }

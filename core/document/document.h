@@ -76,10 +76,15 @@ public:
     PenPair leftPen, rightPen;
     // Until a pen is chosen the status panel keeps its "Nothing" texts.
     bool penChosen = false;
+    // Which of a button's codes the map control draws (Edit Walls, Edit Objects, Edit Floors).
     MapEditMode editMode = MapEditMode::Walls;
     PenPair& pen(bool left) { return left ? leftPen : rightPen; }
-    // A pick from a tile window or the map; a pick of an unknown kind gets "Error 28".
+    // What the map control draws with for a button in the current edit mode.
+    ToolPen toolPen(bool left) const { return toolPenFor(left ? leftPen : rightPen, editMode); }
+    // A pick from a tile window or the map: the button's code, and the edit mode of the kind
+    // picked; a pick of an unknown kind gets "Error 28".
     void pick(const CellReport& pick, bool leftButton);
+    void setEditMode(MapEditMode mode);
 
     int currentMap() const { return state.currentMap; }
     // Selects map n for every page; out of range: a message and no change.
@@ -121,7 +126,10 @@ public:
     Signal<> screensLoaded;
     Signal<DataKind> changedFlagChanged;
     Signal<DataKind> loadedChanged;
+    // The pens or the edit mode changed.
     Signal<> pensChanged;
+    // The cell under the mouse in the map or the 3D view: {x, y, object, wall}.
+    Signal<CellReport> cursorMoved;
     // A setting changed by a load (the RLEW tag in use).
     Signal<> settingsChanged;
     // The map control's goto-3D tool: show the 3D view standing in cell (x, y).

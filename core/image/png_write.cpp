@@ -38,24 +38,10 @@ void chunk(Bytes& out, const char type[4], const Bytes& body) {
 
 } // namespace
 
-Bytes encodePng8(const IndexedImage& image, const Palette& palette) {
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    putBigEndian32(header, uint32_t(image.width));
-    putBigEndian32(header, uint32_t(image.height));
-    header.insert(header.end(), {8, 3, 0, 0, 0}); // 8-bit, palette, deflate, no filter, no interlace
-    chunk(out, "IHDR", header);
-    Bytes colors;
-    for (const Rgb& c : palette.colors)
-        colors.insert(colors.end(), {c.r, c.g, c.b});
-    chunk(out, "PLTE", colors);
+namespace {
 
-    Bytes raw; // top row first, each with filter byte 0
-    for (int y = 0; y < image.height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < image.width; ++x)
-            raw.push_back(image.at(x, y));
-    }
+// The image rows (each with its filter byte) in stored deflate blocks.
+Bytes zlibStored(const Bytes& raw) {
     Bytes zlib = {0x78, 0x01};
     uint32_t a = 1, b = 0;
     for (uint8_t byte : raw) {
@@ -75,12 +61,57 @@ Bytes encodePng8(const IndexedImage& image, const Palette& palette) {
         done += length;
     } while (done < raw.size());
     putBigEndian32(zlib, (b << 16) | a);
-    chunk(out, "IDAT", zlib);
+    return zlib;
+}
+
+Bytes pngStart(int width, int height, uint8_t colourType) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    putBigEndian32(header, uint32_t(width));
+    putBigEndian32(header, uint32_t(height));
+    header.insert(header.end(),
+                  {8, colourType, 0, 0, 0}); // 8-bit, deflate, no filter, no interlace
+    chunk(out, "IHDR", header);
+    return out;
+}
+
+} // namespace
+
+Bytes encodePng8(const IndexedImage& image, const Palette& palette) {
+    Bytes out = pngStart(image.width, image.height, 3);
+    Bytes colors;
+    for (const Rgb& c : palette.colors)
+        colors.insert(colors.end(), {c.r, c.g, c.b});
+    chunk(out, "PLTE", colors);
+
+    Bytes raw; // top row first, each with filter byte 0
+    for (int y = 0; y < image.height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < image.width; ++x)
+            raw.push_back(image.at(x, y));
+    }
+    chunk(out, "IDAT", zlibStored(raw));
     chunk(out, "IEND", {});
     return out;
 }
 
-bool writePng8(const std::filesystem::path& path, const IndexedImage& image,
-               const Palette& palette, std::string* error) {
+Bytes encodePngRgb(int width, int height, const std::vector<Rgb>& pixels) {
+    Bytes out = pngStart(width, height, 2);
+    Bytes raw;
+    raw.reserve(size_t(height) * (size_t(width) * 3 + 1));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < width; ++x) {
+            const Rgb& c = pixels[size_t(y) * size_t(width) + size_t(x)];
+            raw.insert(raw.end(), {c.r, c.g, c.b});
+        }
+    }
+    chunk(out, "IDAT", zlibStored(raw));
+    chunk(out, "IEND", {});
+    return out;
+}
+
+bool writePng8(const std::filesystem::path& path, const IndexedImage& image, const Palette& palette,
+               std::string* error) {
     return writeWholeFile(path, encodePng8(image, palette), error);
 }

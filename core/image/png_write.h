@@ -1,5 +1,5 @@
 #pragma once
-// A minimal PNG encoder for 8-bit palette images (stored deflate blocks: no compression
+// A minimal PNG encoder for 8-bit palette and 24-bit images (stored deflate blocks: no compression
 // library needed, every viewer reads it).
 
 #include "common/byte_io.h"
@@ -8,7 +8,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 Bytes encodePng8(const IndexedImage& image, const Palette& palette);
+// A true-colour PNG of width x height pixels, top row first.
+Bytes encodePngRgb(int width, int height, const std::vector<Rgb>& pixels);
 bool writePng8(const std::filesystem::path& path, const IndexedImage& image,
                const Palette& palette, std::string* error = nullptr);

@@ -59,7 +59,7 @@ public:
     void setBrightColours(bool on);
 
     // --- selection
-    const CellRect& selection() const { return m_selection; }
+    const ScreenRect& selection() const { return m_selection; }
     bool hasSelection() const { return !m_selection.empty(); }
     // Cut and Copy work in Rectangle Select on a selection.
     bool canCopy() const { return m_tool == ScreenTool::RectangleSelect && hasSelection(); }
@@ -107,7 +107,7 @@ private:
     ScreenTool m_tool = ScreenTool::Pen;
     bool m_blink = false;
     bool m_bright = false;
-    CellRect m_selection;
+    ScreenRect m_selection;
     int m_anchorColumn = -1, m_anchorRow = -1;
     std::optional<ScreenBlock> m_floating;
     bool m_floatingIsText = false; // names the step that drops it

@@ -18,7 +18,7 @@ void setCell(ScreenCells& cells, int column, int row, uint8_t character, uint8_t
 
 } // namespace
 
-CellRect clippedToScreen(CellRect rect) {
+ScreenRect clippedToScreen(ScreenRect rect) {
     rect.left = std::clamp(rect.left, 0, kScreenColumns);
     rect.right = std::clamp(rect.right, 0, kScreenColumns);
     rect.top = std::clamp(rect.top, 0, kScreenRows);
@@ -71,7 +71,7 @@ bool floodFill(ScreenCells& cells, int column, int row, const ScreenBrush& brush
     return true;
 }
 
-void fillRectangle(ScreenCells& cells, CellRect rect, const ScreenBrush& brush,
+void fillRectangle(ScreenCells& cells, ScreenRect rect, const ScreenBrush& brush,
                    EditAspects aspects) {
     rect = clippedToScreen(rect);
     for (int row = rect.top; row < rect.bottom; ++row)
@@ -101,7 +101,7 @@ BorderStyle BorderStyle::standard() {
     return style;
 }
 
-BorderPosition borderPositionAt(CellRect rect, int column, int row) {
+BorderPosition borderPositionAt(ScreenRect rect, int column, int row) {
     const bool left = column == rect.left, right = column == rect.right - 1;
     const bool top = row == rect.top, bottom = row == rect.bottom - 1;
     if (left)
@@ -115,11 +115,11 @@ BorderPosition borderPositionAt(CellRect rect, int column, int row) {
     return top ? BorderPosition::Top : bottom ? BorderPosition::Bottom : BorderPosition::Inside;
 }
 
-bool borderFits(CellRect rect) {
+bool borderFits(ScreenRect rect) {
     return rect.width() >= 2 && rect.height() >= 2;
 }
 
-void paintBorder(ScreenCells& cells, CellRect rect, const BorderStyle& style) {
+void paintBorder(ScreenCells& cells, ScreenRect rect, const BorderStyle& style) {
     if (!borderFits(rect))
         return;
     for (int row = rect.top; row < rect.bottom; ++row)
@@ -132,7 +132,7 @@ void paintBorder(ScreenCells& cells, CellRect rect, const BorderStyle& style) {
 }
 
 std::vector<uint8_t> borderPreviewCells(const BorderStyle& style) {
-    const CellRect whole{0, 0, kBorderPreviewColumns, kBorderPreviewRows};
+    const ScreenRect whole{0, 0, kBorderPreviewColumns, kBorderPreviewRows};
     std::vector<uint8_t> cells(2 * size_t(kBorderPreviewColumns) * kBorderPreviewRows);
     for (int row = 0; row < kBorderPreviewRows; ++row)
         for (int column = 0; column < kBorderPreviewColumns; ++column) {
@@ -144,7 +144,7 @@ std::vector<uint8_t> borderPreviewCells(const BorderStyle& style) {
     return cells;
 }
 
-void paintColorflow(ScreenCells& cells, CellRect rect, Colorflow direction,
+void paintColorflow(ScreenCells& cells, ScreenRect rect, Colorflow direction,
                     const ScreenBrush& brush) {
     rect = clippedToScreen(rect);
     if (rect.empty())
@@ -172,7 +172,7 @@ void paintColorflow(ScreenCells& cells, CellRect rect, Colorflow direction,
         }
 }
 
-ScreenBlock copyBlock(const ScreenCells& cells, CellRect rect) {
+ScreenBlock copyBlock(const ScreenCells& cells, ScreenRect rect) {
     rect = clippedToScreen(rect);
     if (rect.empty())
         return {};
@@ -186,7 +186,7 @@ ScreenBlock copyBlock(const ScreenCells& cells, CellRect rect) {
     return block;
 }
 
-void clearRectangle(ScreenCells& cells, CellRect rect) {
+void clearRectangle(ScreenCells& cells, ScreenRect rect) {
     rect = clippedToScreen(rect);
     for (int row = rect.top; row < rect.bottom; ++row)
         for (int column = rect.left; column < rect.right; ++column)

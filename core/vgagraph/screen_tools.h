@@ -29,7 +29,7 @@ struct EditAspects {
 };
 
 // Cells from (left, top) to (right, bottom), right and bottom excluded.
-struct CellRect {
+struct ScreenRect {
     int left = 0;
     int top = 0;
     int right = 0;
@@ -41,14 +41,14 @@ struct CellRect {
     bool contains(int column, int row) const {
         return column >= left && column < right && row >= top && row < bottom;
     }
-    bool operator==(const CellRect&) const = default;
+    bool operator==(const ScreenRect&) const = default;
 };
 
 inline bool onScreen(int column, int row) {
     return column >= 0 && column < kScreenColumns && row >= 0 && row < kScreenRows;
 }
 // Clipped to the 80 x 25 cells.
-CellRect clippedToScreen(CellRect rect);
+ScreenRect clippedToScreen(ScreenRect rect);
 
 void paintCell(ScreenCells& cells, int column, int row, const ScreenBrush& brush,
                EditAspects aspects);
@@ -58,7 +58,7 @@ void paintCell(ScreenCells& cells, int column, int row, const ScreenBrush& brush
 bool floodFill(ScreenCells& cells, int column, int row, const ScreenBrush& brush,
                EditAspects aspects);
 
-void fillRectangle(ScreenCells& cells, CellRect rect, const ScreenBrush& brush,
+void fillRectangle(ScreenCells& cells, ScreenRect rect, const ScreenBrush& brush,
                    EditAspects aspects);
 
 // The nine parts of a border, in the order the Border dialog lists them.
@@ -87,11 +87,11 @@ struct BorderStyle {
 };
 
 // Where a cell of a rectangle lies in its border.
-BorderPosition borderPositionAt(CellRect rect, int column, int row);
+BorderPosition borderPositionAt(ScreenRect rect, int column, int row);
 // A border needs at least 2 x 2 cells.
-bool borderFits(CellRect rect);
+bool borderFits(ScreenRect rect);
 // Character and attribute of every cell, whatever the edit aspects say.
-void paintBorder(ScreenCells& cells, CellRect rect, const BorderStyle& style);
+void paintBorder(ScreenCells& cells, ScreenRect rect, const BorderStyle& style);
 // The Border dialog's 29 x 3 preview.
 constexpr int kBorderPreviewColumns = 29;
 constexpr int kBorderPreviewRows = 3;
@@ -100,12 +100,12 @@ std::vector<uint8_t> borderPreviewCells(const BorderStyle& style);
 // Shading from blank to full block across the selection, in five bands of pixels.
 enum class Colorflow { Horizontal, HorizontalInvert, Vertical, VerticalInvert };
 constexpr uint8_t kColorflowCharacters[5] = {0x20, 0xB0, 0xB1, 0xB2, 0xDB};
-void paintColorflow(ScreenCells& cells, CellRect rect, Colorflow direction,
+void paintColorflow(ScreenCells& cells, ScreenRect rect, Colorflow direction,
                     const ScreenBrush& brush);
 
-ScreenBlock copyBlock(const ScreenCells& cells, CellRect rect);
+ScreenBlock copyBlock(const ScreenCells& cells, ScreenRect rect);
 // Character 0 and attribute 0 in every cell.
-void clearRectangle(ScreenCells& cells, CellRect rect);
+void clearRectangle(ScreenCells& cells, ScreenRect rect);
 // Writes the block with its top-left cell at (column, row); cells off the screen are dropped.
 void dropBlock(ScreenCells& cells, const ScreenBlock& block, int column, int row);
 // One row of code page 437 characters (at most 80) in the brush's colours.

@@ -109,7 +109,7 @@ TEST(ScreenFill, ColumnSeventyNineDoesNotSpillIntoTheNextRow) {
 TEST(ScreenBorder, TooSmallSelectionsAreRefusedButRectanglesAndFlowsWork) {
     Editing e;
     e.select(10, 3, 11, 8); // 1 x 5
-    ASSERT_EQ(e.editor.selection(), (CellRect{10, 3, 11, 8}));
+    ASSERT_EQ(e.editor.selection(), (ScreenRect{10, 3, 11, 8}));
     EXPECT_FALSE(e.editor.paintBorder(BorderStyle::standard(), e.prompter));
     ASSERT_EQ(e.prompter.prompts().size(), 1u);
     EXPECT_EQ(e.prompter.prompts()[0].title, "Tessarand");
@@ -146,7 +146,7 @@ TEST(ScreenBorder, PartsGoToCornersEdgesAndInside) {
         EXPECT_EQ(attrAt(cells, c.column, c.row), c.attribute) << c.column << "," << c.row;
     }
     // The dialog's preview: a click in column 0, 28 or between picks the part of that row.
-    const CellRect preview{0, 0, kBorderPreviewColumns, kBorderPreviewRows};
+    const ScreenRect preview{0, 0, kBorderPreviewColumns, kBorderPreviewRows};
     EXPECT_EQ(borderPositionAt(preview, 0, 1), BorderPosition::Left);
     EXPECT_EQ(borderPositionAt(preview, 28, 2), BorderPosition::BottomRight);
     EXPECT_EQ(borderPositionAt(preview, 14, 0), BorderPosition::Top);
@@ -161,7 +161,7 @@ TEST(ScreenColorflow, FiveBandsOfPixelsFromBlankToFullBlock) {
     struct Case {
         const char* name;
         Colorflow direction;
-        CellRect rect;
+        ScreenRect rect;
         std::vector<uint8_t> along; // characters along the flow, cell by cell
     };
     const Case cases[] = {
@@ -379,7 +379,7 @@ TEST(ScreenEditor, RectangleSelectionHoldsTheAnchorAndTheCellUnderTheMouse) {
     EXPECT_FALSE(e.editor.hasSelection()); // a press alone selects nothing
     struct Case {
         int column, row;
-        CellRect expected;
+        ScreenRect expected;
     };
     for (Case c :
          {Case{12, 7, {10, 5, 13, 8}}, Case{8, 3, {8, 3, 11, 6}}, Case{10, 5, {10, 5, 11, 6}},

@@ -1,8 +1,7 @@
 #pragma once
 // The sheet of the main window and its pages, in the order of their tabs. A page whose editor
-// has not come yet shows a plain placeholder; the MapEdit page shows the current level read-only
-// until then, kept in step with the document. The Screens and Config pages are built when first
-// shown.
+// has not come yet shows a plain placeholder. Pages with heavy content are built when first
+// shown. The tile selection windows belong here too, so that every page can offer them.
 
 #include <QHash>
 #include <QObject>
@@ -10,9 +9,11 @@
 #include <functional>
 
 class CMapNavigation;
-class CMapPreview;
 class CLazyPage;
+class CProp10Symbols;
 class CProp11Screens;
+class CPropMapEdit;
+class CTileWindows;
 class Document;
 class QTabWidget;
 class QWidget;
@@ -29,8 +30,11 @@ public:
 
     QTabWidget* sheet() const { return m_sheet; }
     QTabWidget* nestedSheet(const QString& pageCaption) const { return m_nested.value(pageCaption); }
-    CMapNavigation* mapNavigation() const { return m_mapNavigation; }
-    CMapPreview* mapPreview() const { return m_mapPreview; }
+    CMapNavigation* mapNavigation() const;
+    CPropMapEdit* mapEditPage() const { return m_mapEdit; }
+    CTileWindows* tileWindows() const { return m_tileWindows; }
+    // The Symbols page, built now if it was not yet.
+    CProp10Symbols* symbolsPage();
 
     static constexpr int kMapEditPage = 0;
     static constexpr int k3DEditPage = 1;
@@ -41,13 +45,13 @@ signals:
 
 private:
     QWidget* nested(const QString& caption, const QList<QPair<QString, QWidget*>>& pages);
-    void refreshMapPreview();
 
     Document& m_doc;
     QTabWidget* m_sheet = nullptr;
     QHash<QString, QTabWidget*> m_nested;
-    CMapNavigation* m_mapNavigation = nullptr;
-    CMapPreview* m_mapPreview = nullptr;
+    CTileWindows* m_tileWindows = nullptr;
+    CPropMapEdit* m_mapEdit = nullptr;
+    CLazyPage* m_symbols = nullptr;
     CLazyPage* m_screens = nullptr;
     CLazyPage* m_config = nullptr;
 };

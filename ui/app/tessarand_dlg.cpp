@@ -48,7 +48,7 @@ CTessarandDlg::CTessarandDlg(const Options& options, QWidget* parent) : QWidget(
     QWidget* face = m_frame->face();
 
     m_toolbar = new CMainToolbar(*m_doc, face);
-    m_status = new CStatusPanel(face);
+    m_status = new CStatusPanel(*m_doc, face);
     m_status->setGeometry(CWindowFrame::kStatusPanel);
     m_statusPresenter = std::make_unique<CStatusPresenter>(*m_doc, *m_status);
     m_Progress = new CProgressDlg(this);
@@ -166,7 +166,7 @@ int CTessarandDlg::sendAppMessage(AppMessage message, quintptr wParam, const voi
     switch (message) {
     case AppMessage::CursorMoved:
         if (lParam)
-            m_statusPresenter->showCursor(*static_cast<const CellReport*>(lParam));
+            m_doc->cursorMoved.notify(*static_cast<const CellReport*>(lParam));
         break;
     case AppMessage::PenChanged:
         if (lParam)
@@ -208,7 +208,7 @@ QTabWidget* CTessarandDlg::nestedSheet(const QString& caption) const {
     return m_pages->nestedSheet(caption);
 }
 CMapNavigation* CTessarandDlg::mapNavigation() const { return m_pages->mapNavigation(); }
-CMapPreview* CTessarandDlg::mapPreview() const { return m_pages->mapPreview(); }
+CPropMapEdit* CTessarandDlg::mapEditPage() const { return m_pages->mapEditPage(); }
 CProp11Screens* CTessarandDlg::screensPage() const { return m_pages->screensPage(); }
 bool CTessarandDlg::wideMode() const { return m_frame->wideMode(); }
 QScrollArea* CTessarandDlg::scrollArea() const { return m_frame; }

@@ -15,8 +15,8 @@
 class CMainToolbar;
 class CMapNavigation;
 class CMapNavigator;
-class CMapPreview;
 class CPageTable;
+class CPropMapEdit;
 class CProgressDlg;
 class CPropConfig;
 class CStatusPanel;
@@ -79,7 +79,7 @@ public:
     // Built when the Customize page first shows it, or when something needs it.
     CPropConfig* configPage();
     CMapNavigation* mapNavigation() const;
-    CMapPreview* mapPreview() const;
+    CPropMapEdit* mapEditPage() const;
     // Built when the Screens page is first shown, or when something needs it.
     CProp11Screens* screensPage() const;
     bool wideMode() const;
@@ -88,7 +88,7 @@ public:
     const QImage& paletteGrid() const { return m_paletteGrid; }
     PenPair pen(bool left) const { return left ? m_doc->leftPen : m_doc->rightPen; }
     MapEditMode editMode() const { return m_doc->editMode; }
-    void setEditMode(MapEditMode mode) { m_doc->editMode = mode; }
+    void setEditMode(MapEditMode mode) { m_doc->setEditMode(mode); }
 
     void showAbout();
 

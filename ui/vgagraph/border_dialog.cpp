@@ -51,7 +51,7 @@ CBorderDlg::CBorderDlg(const BorderStyle& style, QWidget* parent)
     connect(m_colours, &VGAColorsCtrl::colourChosen, this,
             [this](int colour, bool left) { setColour(colour, left); });
     connect(m_preview, &ScreenEditCtrl::cellPressed, this, [this](int column, int row, bool) {
-        const CellRect whole{0, 0, kBorderPreviewColumns, kBorderPreviewRows};
+        const ScreenRect whole{0, 0, kBorderPreviewColumns, kBorderPreviewRows};
         if (whole.contains(column, row))
             selectPosition(borderPositionAt(whole, column, row));
     });

@@ -42,7 +42,7 @@ void ScreenEditCtrl::setBlinkHidden(bool hidden) {
     update();
 }
 
-void ScreenEditCtrl::setSelection(CellRect selection) {
+void ScreenEditCtrl::setSelection(ScreenRect selection) {
     if (selection == m_selection)
         return;
     m_selection = selection;

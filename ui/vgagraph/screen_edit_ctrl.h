@@ -24,7 +24,7 @@ public:
     void setBlinkHidden(bool hidden);
     bool blinkHidden() const { return m_blinkHidden; }
     // A dashed frame around these cells; an empty rectangle shows none.
-    void setSelection(CellRect selection);
+    void setSelection(ScreenRect selection);
     // What the control shows now, without the selection frame.
     const QImage& picture() const { return m_blinkHidden && m_blink ? m_hiddenImage : m_image; }
 
@@ -54,6 +54,6 @@ private:
     QImage m_hiddenImage;
     bool m_blink = false;
     bool m_blinkHidden = false;
-    CellRect m_selection;
+    ScreenRect m_selection;
     Qt::MouseButton m_held = Qt::NoButton;
 };

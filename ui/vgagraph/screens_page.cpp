@@ -396,7 +396,7 @@ void CProp11Screens::refreshControls() {
     m_chunk->setText(
         "Chunknum: " +
         (editable ? QString::number(m_doc.graphics.screens()[size_t(current)].chunk) : QString()));
-    const CellRect& selection = m_editor.selection();
+    const ScreenRect& selection = m_editor.selection();
     m_selectionSize->setText(
         selection.empty()
             ? QString()
