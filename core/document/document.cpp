@@ -9,6 +9,7 @@ Document::Document(Prompter& prompter) : palette(wolfensteinPalette()), m_prompt
     // Undoing back to the saved state makes the maps unchanged again, and away from it changed.
     mapHistory.cleanChanged.connect([this](bool clean) { setChanged(DataKind::Maps, !clean); });
     mapHistory.changed.connect([this] { mapsEdited.notify(); });
+    musicHistory.cleanChanged.connect([this](bool clean) { setChanged(DataKind::Music, !clean); });
 }
 
 std::filesystem::path Document::settingsPath() const { return m_programFolder / kSettingsFileName; }
@@ -53,6 +54,8 @@ void Document::setChanged(DataKind kind, bool changed) {
     // A save makes the current step the one the file holds.
     if (kind == DataKind::Maps && !changed && !mapHistory.isClean())
         mapHistory.setClean();
+    if (kind == DataKind::Music && !changed && !musicHistory.isClean())
+        musicHistory.setClean();
     state.setChanged(kind, changed);
 }
 
@@ -67,6 +70,16 @@ void Document::setLoaded(DataKind kind, bool loaded) {
 
 void Document::pushMapEdit(std::unique_ptr<UndoCommand> command, bool alreadyApplied) {
     mapHistory.push(std::move(command), alreadyApplied);
+}
+
+void Document::pushMusicEdit(std::unique_ptr<UndoCommand> command, bool alreadyApplied) {
+    musicHistory.push(std::move(command), alreadyApplied);
+}
+
+void Document::musicReplaced() {
+    musicHistory.clear();
+    songs.reset();
+    setChanged(DataKind::Music, false);
 }
 
 void Document::mapsReplaced() {

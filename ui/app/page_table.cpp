@@ -7,6 +7,7 @@
 #include "level/level_symbol_render.h"
 #include "level/map_navigation.h"
 #include "level/map_preview.h"
+#include "music/pp_music.h"
 #include "vgagraph/text_screen_preview.h"
 
 #include <QLabel>
@@ -59,7 +60,9 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
                                         {"Tile 8s", placeholderPage("Tile 8s")}}),
                     "VGAGraph");
     m_sheet->addTab(nested("Audio", {{"Sounds", placeholderPage("Sounds")},
-                                     {"Music", placeholderPage("Music")}}),
+                                     {"Music", new CLazyPage("Music", [this] {
+                                          return new CPPMusic(m_doc);
+                                      })}}),
                     "Audio");
     m_sheet->addTab(screens, "Screens");
     m_config = new CLazyPage("Config", std::move(makeConfig));
