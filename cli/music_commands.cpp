@@ -145,7 +145,7 @@ int replaceSong(CliContext& context, const std::vector<std::string>& positional)
 
     const fs::path imfPath = positional[2];
     std::string error;
-    std::optional<Bytes> file = readWholeFile(imfPath, &error, kMaxImfFileSize + 1);
+    std::optional<Bytes> file = readWholeFile(imfPath, &error);
     if (!file) {
         context.prompter.tell("Cannot Open", imfPath.string() + ": " + error);
         return kExitDataError;

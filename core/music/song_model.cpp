@@ -46,6 +46,13 @@ ByteView SongModel::events() const {
     return ByteView(m_song).subspan(m_eventsOffset, m_eventsLength);
 }
 
+void SongModel::setSong(Bytes song) {
+    m_song = std::move(song);
+    const ImfSpan span = songEventSpan(m_song);
+    m_eventsOffset = span.offset;
+    m_eventsLength = span.length;
+}
+
 SongModel ParseSong(ByteView song) {
     SongModel model;
     model.m_song.assign(song.begin(), song.end());
@@ -118,6 +125,9 @@ SongModel ParseSong(ByteView song) {
             } else if (ch.keyOn) {
                 Note& note = model.m_notes[size_t(channel)].back();
                 note.length = time - note.start;
+                // A release that also changed the pitch bends the fading sound.
+                if (value != (((note.frequency >> 8) & 3) | ((note.block & 7) << 2)))
+                    afterRelease(channel, reg, value);
             } else {
                 afterRelease(channel, reg, value);
             }
@@ -180,6 +190,11 @@ std::vector<TimedWrite> mergeLists(const SongModel& model, RebuildStyle style) {
             return std::nullopt;
         return std::max<uint64_t>(now, writes[registerCursor[size_t(list)]].time);
     };
+    // Cut by the next note as it was played: the key stays down.
+    auto cutByNext = [&](const std::vector<Note>& notes, size_t index) {
+        return style == RebuildStyle::AsPlayed && notes[index].endedByRetrigger &&
+               index + 1 < notes.size() && notes[index + 1].start == notes[index].end();
+    };
     auto afterReleaseTime = [](const Note& note, size_t write) {
         return uint64_t(note.start) + note.length + note.afterRelease[write].time;
     };
@@ -219,9 +234,10 @@ std::vector<TimedWrite> mergeLists(const SongModel& model, RebuildStyle style) {
     auto writeIfChanged = [&](std::array<int, 9>& last, int channel, uint8_t reg, uint8_t value,
                               uint64_t time) {
         if (last[size_t(channel)] == value)
-            return;
+            return false;
         last[size_t(channel)] = value;
         write(reg, value, time);
+        return true;
     };
 
     uint64_t now = 0;
@@ -240,36 +256,43 @@ std::vector<TimedWrite> mergeLists(const SongModel& model, RebuildStyle style) {
                 const Note& note = notes[cursor.index];
                 uint8_t high = uint8_t(((note.frequency >> 8) & 3) | ((note.block & 7) << 2));
                 switch (cursor.phase) {
-                case Phase::Start:
-                    writeIfChanged(lastA, channel, uint8_t(0xA0 + channel),
-                                   uint8_t(note.frequency & 0xFF), now);
-                    writeIfChanged(lastB, channel, uint8_t(0xB0 + channel), high | 0x20, now);
+                case Phase::Start: {
+                    const bool wroteA = writeIfChanged(lastA, channel, uint8_t(0xA0 + channel),
+                                                       uint8_t(note.frequency & 0xFF), now);
+                    const bool wroteB =
+                        writeIfChanged(lastB, channel, uint8_t(0xB0 + channel), high | 0x20, now);
+                    // A note cut by one of the same pitch was cut by a write all the same; a
+                    // frequency write while the key is down cuts even a note of no length.
+                    if (!wroteA && !wroteB && cursor.index > 0 &&
+                        cutByNext(notes, cursor.index - 1))
+                        write(uint8_t(0xA0 + channel), uint8_t(note.frequency & 0xFF), now);
                     if (note.length != 0) {
                         cursor.phase = Phase::End;
                         break;
                     }
                     // Only the last note may still be held; an earlier one without length was
                     // released at once, or it would sound on into the next.
-                    if (cursor.index + 1 < notes.size())
-                        writeIfChanged(lastB, channel, uint8_t(0xB0 + channel), high, now);
-                    cursor = {cursor.index + 1, Phase::Start, 0};
-                    break;
-                case Phase::End: {
-                    // Cut by the next note as it was played: the key stays down.
-                    const bool cutByNext = style == RebuildStyle::AsPlayed &&
-                                           note.endedByRetrigger &&
-                                           cursor.index + 1 < notes.size() &&
-                                           notes[cursor.index + 1].start == note.end();
-                    if (!cutByNext)
-                        writeIfChanged(lastB, channel, uint8_t(0xB0 + channel), high, now);
+                    const bool held = cursor.index + 1 == notes.size() && note.afterRelease.empty();
+                    if (held || cutByNext(notes, cursor.index)) {
+                        cursor = {cursor.index + 1, Phase::Start, 0};
+                        break;
+                    }
+                    writeIfChanged(lastB, channel, uint8_t(0xB0 + channel), high, now);
                     cursor.phase = Phase::AfterRelease;
                     cursor.write = 0;
                     break;
                 }
+                case Phase::End:
+                    if (!cutByNext(notes, cursor.index))
+                        writeIfChanged(lastB, channel, uint8_t(0xB0 + channel), high, now);
+                    cursor.phase = Phase::AfterRelease;
+                    cursor.write = 0;
+                    break;
                 case Phase::AfterRelease: {
+                    // Written even when it repeats a value, as it was played.
                     const RegisterWrite& entry = note.afterRelease[cursor.write++];
-                    writeIfChanged(entry.reg >= 0xB0 ? lastB : lastA, channel, entry.reg,
-                                   entry.value, now);
+                    (entry.reg >= 0xB0 ? lastB : lastA)[size_t(channel)] = entry.value;
+                    write(entry.reg, entry.value, now);
                     break;
                 }
                 }

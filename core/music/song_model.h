@@ -58,6 +58,8 @@ public:
     // The song the model was parsed from and the IMF events in it that playback uses.
     const Bytes& song() const { return m_song; }
     ByteView events() const;
+    // Playback takes this song from now on; the notes and writes stay as they are.
+    void setSong(Bytes song);
     size_t eventsOffset() const { return m_eventsOffset; }
     size_t eventsLength() const { return m_eventsLength; }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 
 namespace {
 
@@ -89,6 +90,32 @@ TEST(SongRebuild, AsPlayedSoundsTheSameAndUpdateImfDoesNot) {
                                 return w.second == std::pair{0xB1, 0x11};
                             }),
               0);
+}
+
+TEST(SongRebuild, AnyParsedStreamRebuiltAsPlayedGivesTheSameModelAndSound) {
+    // Random writes to the note registers make every kind of cut, retrigger and write while the
+    // key is up; an instrument first so that there is something to hear.
+    const uint8_t registers[] = {0xA1, 0xB1, 0xA2, 0xB2, 0xB2, 0xA8, 0xB8, 0x21, 0xC3, 0xA0};
+    std::mt19937 random(4321);
+    for (int round = 0; round < 30; ++round) {
+        std::vector<Event> events = imf::sineInstrument(1);
+        for (const Event& e : imf::sineInstrument(2))
+            events.push_back(e);
+        for (int i = 0; i < 300; ++i)
+            events.push_back({registers[random() % std::size(registers)],
+                              uint8_t(random() % 4 == 0 ? 0 : random()),
+                              uint16_t(random() % 3 == 0 ? 0 : random() % 60)});
+        const Bytes song = imf::withLengthWord(imf::join(events, {}));
+        const SongModel model = ParseSong(song);
+        const Bytes rebuilt = buildImfSong(model, RebuildStyle::AsPlayed);
+        const SongModel again = ParseSong(rebuilt);
+        const std::string name = "round " + std::to_string(round);
+        for (int c = kFirstSongChannel; c <= kLastSongChannel; ++c)
+            EXPECT_EQ(again.notes(c), model.notes(c)) << name << " channel " << c;
+        EXPECT_EQ(again.totalTime, model.totalTime) << name;
+        EXPECT_TRUE(renderImf(songEvents(song), 8000) == renderImf(songEvents(rebuilt), 8000))
+            << name;
+    }
 }
 
 } // namespace

@@ -372,7 +372,11 @@ void CPPMusic::UpdateImf() {
     if (!model)
         return;
     stopPlayback();
-    RebuildImf(*model, m_doc.prompter());
+    // Playback gets the rebuilt song; the document keeps its notes with everything a save needs
+    // to write the song back as it was played.
+    SongModel rebuilt = *model;
+    RebuildImf(rebuilt, m_doc.prompter());
+    model->setSong(rebuilt.song());
     channelEdit()->refresh();
     showSongState();
 }
@@ -446,8 +450,7 @@ bool CPPMusic::ImportSong(const QString& path) {
         return false;
     }
     std::string error;
-    // Anything larger than a song can be is refused without reading it all.
-    std::optional<Bytes> file = readWholeFile(path.toStdString(), &error, kMaxImfFileSize + 1);
+    std::optional<Bytes> file = readWholeFile(path.toStdString(), &error);
     if (!file) {
         m_doc.prompter().tell("Cannot Open", path.toStdString() + ": " + error,
                               PromptIcon::Exclamation);
