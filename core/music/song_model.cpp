@@ -257,15 +257,21 @@ std::vector<TimedWrite> mergeLists(const SongModel& model, RebuildStyle style) {
                 uint8_t high = uint8_t(((note.frequency >> 8) & 3) | ((note.block & 7) << 2));
                 switch (cursor.phase) {
                 case Phase::Start: {
-                    const bool wroteA = writeIfChanged(lastA, channel, uint8_t(0xA0 + channel),
-                                                       uint8_t(note.frequency & 0xFF), now);
-                    const bool wroteB =
-                        writeIfChanged(lastB, channel, uint8_t(0xB0 + channel), high | 0x20, now);
-                    // A note cut by one of the same pitch was cut by a write all the same; a
-                    // frequency write while the key is down cuts even a note of no length.
-                    if (!wroteA && !wroteB && cursor.index > 0 &&
-                        cutByNext(notes, cursor.index - 1))
-                        write(uint8_t(0xA0 + channel), uint8_t(note.frequency & 0xFF), now);
+                    const uint8_t low = uint8_t(note.frequency & 0xFF);
+                    // A note cut by this one was cut by a write while its key was down. Only a
+                    // frequency write cuts a note of no length, and only a write cuts at all:
+                    // when nothing else would be written, the frequency is written again.
+                    bool writeAgain = false;
+                    if (cursor.index > 0 && cutByNext(notes, cursor.index - 1)) {
+                        const bool keyWriteCuts = lastB[size_t(channel)] != (high | 0x20) &&
+                                                  notes[cursor.index - 1].length != 0;
+                        writeAgain = lastA[size_t(channel)] == low && !keyWriteCuts;
+                    }
+                    if (writeAgain)
+                        write(uint8_t(0xA0 + channel), low, now);
+                    else
+                        writeIfChanged(lastA, channel, uint8_t(0xA0 + channel), low, now);
+                    writeIfChanged(lastB, channel, uint8_t(0xB0 + channel), high | 0x20, now);
                     if (note.length != 0) {
                         cursor.phase = Phase::End;
                         break;
