@@ -96,6 +96,18 @@ TEST(MusicPage, ShowsSongZeroOnChannelOne) {
     const PianoRoll& view = shell.edit()->view();
     EXPECT_EQ(picture.at(view.xOfTick(first.start) + 2, view.yOfNote(first)), channelview::kNote);
 
+    // The zoom buttons change the ticks per pixel and the scroll range; the label follows the
+    // view's left edge.
+    page.channelView()->action(CMusicChannelDlg::kZoomOut)->trigger();
+    EXPECT_EQ(view.zoom(), 30);
+    EXPECT_EQ(shell.edit()->horizontalBar()->maximum(), int(view.songEnd() / 30) - 535);
+    shell.edit()->horizontalBar()->setValue(700);
+    EXPECT_EQ(view.scroll(), 700);
+    EXPECT_EQ(page.channelView()->timeLabel()->text(), "00:30");
+    page.channelView()->action(CMusicChannelDlg::kVerticalZoomIn)->trigger();
+    EXPECT_EQ(view.verticalZoom(), 7);
+    EXPECT_EQ(shell.edit()->verticalBar()->maximum(), 1);
+
     // The song bar picks song 3 and its chunk; the channel bar channel 5.
     page.songBar()->setValue(3);
     EXPECT_EQ(page.currentSong(), 3u);
