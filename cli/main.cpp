@@ -1,5 +1,6 @@
 // tessarand-cli: batch access to the editor's core. It never changes its input folder.
 
+#include "app/definition_folders.h"
 #include "app/extensions.h"
 #include "app/load_all_scan.h"
 #include "app/settings.h"
@@ -30,6 +31,8 @@ const char* const kCommonUsage =
 
 const std::vector<std::string> kExportKinds = {"maps",  "walls",  "sprites", "sounds", "pictures",
                                                "fonts", "tile8s", "screens", "music"};
+// Kinds written only when named: not part of the default "all".
+const std::vector<std::string> kNamedOnlyExportKinds = {"screens-png"};
 const std::vector<std::string> kCountKeys = {"maps",        "walls",   "wall_side", "sprites",
                                              "sprite_side", "sounds",  "pictures",  "fonts",
                                              "tile8s",      "screens", "songs"};
@@ -205,7 +208,9 @@ int runExport(CliContext& context, const fs::path& folder, const fs::path& outDi
         std::stringstream stream(list);
         std::string kind;
         while (std::getline(stream, kind, ',')) {
-            if (std::find(kExportKinds.begin(), kExportKinds.end(), kind) == kExportKinds.end())
+            if (std::find(kExportKinds.begin(), kExportKinds.end(), kind) == kExportKinds.end() &&
+                std::find(kNamedOnlyExportKinds.begin(), kNamedOnlyExportKinds.end(), kind) ==
+                    kNamedOnlyExportKinds.end())
                 return usageError("unknown kind: " + kind);
             kinds.insert(kind);
         }
@@ -292,7 +297,8 @@ int main(int argc, char** argv) {
     accepted.insert(kCommonOptions.begin(), kCommonOptions.end());
 
     CliContext context;
-    context.programFolder = programFolder(argv[0]);
+    // The shipped definitions: next to the program, or under the prefix it is installed in.
+    context.programFolder = shippedFolder(programFolder(argv[0]));
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         if (i == commandAt)

@@ -14,7 +14,6 @@
 enum class DataKind { Maps, Walls, Sprites, Sounds, Graphics, Fonts, Tile8s, Screens, Music };
 constexpr size_t kDataKindCount = 9;
 
-
 class DocumentState {
 public:
     std::string programFolder;

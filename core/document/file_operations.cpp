@@ -86,6 +86,8 @@ public:
         if (!m_load.finish(result, m_doc.pageFile))
             return false;
         const DataKind kind = dataKindOfPage(m_load.kind());
+        if (kind == DataKind::Sounds)
+            m_doc.soundsReplaced();
         m_doc.setLoaded(kind, true);
         m_doc.setChanged(kind, false);
         return true;
@@ -152,6 +154,8 @@ public:
             return false;
         m_doc.lastVgaGraph = m_job->files.graph;
         m_doc.lastVgaHead = m_job->files.head;
+        if (m_kind == VgaLoadKind::Complete || m_kind == VgaLoadKind::Screens)
+            m_doc.screensReplaced();
         for (DataKind kind : {DataKind::Graphics, DataKind::Fonts, DataKind::Tile8s, DataKind::Screens})
             m_doc.loadedChanged.notify(kind);
         return true;

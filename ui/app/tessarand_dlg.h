@@ -21,7 +21,7 @@ class CProgressDlg;
 class CPropConfig;
 class CStatusPanel;
 class CStatusPresenter;
-class CTextScreenPreview;
+class CProp11Screens;
 class CWindowFrame;
 class QAction;
 class QScrollArea;
@@ -33,6 +33,8 @@ class CTessarandDlg : public QWidget {
 public:
     struct Options {
         QString programFolder;         // resources and settings; default: the program's folder
+        // Where an installed editor keeps its settings; empty: none (tests, benchmarks).
+        QString userConfigFolder;
         Prompter* prompter = nullptr;  // default: message boxes
         bool allowAboutOnStart = true; // tests switch the first-run About dialog off
     };
@@ -78,7 +80,8 @@ public:
     CPropConfig* configPage();
     CMapNavigation* mapNavigation() const;
     CMapPreview* mapPreview() const;
-    CTextScreenPreview* screenPreview() const;
+    // Built when the Screens page is first shown, or when something needs it.
+    CProp11Screens* screensPage() const;
     bool wideMode() const;
     QScrollArea* scrollArea() const;
     // The 72 x 288 colour picker grid in the current palette.
