@@ -36,6 +36,14 @@ struct Shareware {
                 busiest = c;
     }
     GameFilePath audioData() const { return {dir.path().string(), "AUDIOT", "WL1"}; }
+    SongModel longestSong() const { return ParseSong(archive.song(longest)); }
+    // The busiest channel of the song at zoom 20.
+    PianoRoll viewOf(const SongModel& song) const {
+        PianoRoll view;
+        view.setSong(&song);
+        view.setChannel(busiest);
+        return view;
+    }
     bool missing(benchmark::State& state) const {
         if (archive.songCount() > 0)
             return false;
@@ -54,10 +62,8 @@ void drawChannelView(benchmark::State& state) {
     Shareware& files = shareware();
     if (files.missing(state))
         return;
-    const SongModel model = ParseSong(files.archive.song(files.longest));
-    PianoRoll view;
-    view.setSong(&model);
-    view.setChannel(files.busiest);
+    const SongModel model = files.longestSong();
+    PianoRoll view = files.viewOf(model);
     view.setSnap(true);
     ChannelViewPicture picture;
     int scroll = 0;
@@ -78,10 +84,8 @@ void dragStep(benchmark::State& state) {
     Shareware& files = shareware();
     if (files.missing(state))
         return;
-    const SongModel model = ParseSong(files.archive.song(files.longest));
-    PianoRoll view;
-    view.setSong(&model);
-    view.setChannel(files.busiest);
+    const SongModel model = files.longestSong();
+    PianoRoll view = files.viewOf(model);
     const std::vector<Note>& notes = model.notes(files.busiest);
     const Note& middle = notes[notes.size() / 2];
     view.setScroll(int(middle.start / 20) - 200, false);
@@ -103,7 +107,7 @@ void rebuildLongestSong(benchmark::State& state) {
     Shareware& files = shareware();
     if (files.missing(state))
         return;
-    const SongModel model = ParseSong(files.archive.song(files.longest));
+    const SongModel model = files.longestSong();
     const RebuildStyle style = state.range(0) ? RebuildStyle::AsPlayed : RebuildStyle::UpdateImf;
     size_t bytes = 0;
     for (auto _ : state) {

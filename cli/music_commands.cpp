@@ -64,13 +64,32 @@ std::optional<size_t> parseIndex(const std::string& text) {
     return size_t(std::stoul(text));
 }
 
+// The songs loaded and INDEX checked against them: kExitOk, or the code to end with (the
+// message printed).
+int loadSongsFor(CliContext& context, const std::string& indexText, MusicArchive& archive,
+                 size_t& index) {
+    std::optional<size_t> parsed = parseIndex(indexText);
+    if (!parsed) {
+        std::fprintf(stderr, "tessarand-cli: INDEX must be a song number from 0\n");
+        return kExitUsage;
+    }
+    if (!loadSongs(context, archive))
+        return kExitDataError;
+    if (*parsed >= archive.songCount()) {
+        std::fprintf(stderr, "tessarand-cli: there is no song %zu (songs 0 to %zu)\n", *parsed,
+                     archive.songCount() - 1);
+        return kExitUsage;
+    }
+    index = *parsed;
+    return kExitOk;
+}
+
 int renderSong(CliContext& context, const std::vector<std::string>& positional) {
     if (positional.size() != 3) {
         std::fprintf(stderr, "tessarand-cli: render-song takes FOLDER, INDEX and OUT.wav\n");
         return kExitUsage;
     }
-    std::optional<size_t> index = parseIndex(positional[1]);
-    if (!index) {
+    if (!parseIndex(positional[1])) {
         std::fprintf(stderr, "tessarand-cli: INDEX must be a song number from 0\n");
         return kExitUsage;
     }
@@ -85,16 +104,12 @@ int renderSong(CliContext& context, const std::vector<std::string>& positional) 
     }
 
     MusicArchive archive;
-    if (!loadSongs(context, archive))
-        return kExitDataError;
-    if (*index >= archive.songCount()) {
-        std::fprintf(stderr, "tessarand-cli: there is no song %zu (songs 0 to %zu)\n", *index,
-                     archive.songCount() - 1);
-        return kExitUsage;
-    }
+    size_t index = 0;
+    if (int code = loadSongsFor(context, positional[1], archive, index); code != kExitOk)
+        return code;
 
     ImfSequencer sequencer;
-    sequencer.start(songEvents(archive.song(*index)));
+    sequencer.start(songEvents(archive.song(index)));
     uint64_t ticks = sequencer.length();
     if (seconds > 0)
         ticks = std::min<uint64_t>(ticks, uint64_t(std::llround(seconds * kImfTickRate)));
@@ -129,19 +144,10 @@ int replaceSong(CliContext& context, const std::vector<std::string>& positional)
                      "tessarand-cli: replace-song takes FOLDER, INDEX, SONG.imf and OUTDIR\n");
         return kExitUsage;
     }
-    std::optional<size_t> index = parseIndex(positional[1]);
-    if (!index) {
-        std::fprintf(stderr, "tessarand-cli: INDEX must be a song number from 0\n");
-        return kExitUsage;
-    }
     MusicArchive archive;
-    if (!loadSongs(context, archive))
-        return kExitDataError;
-    if (*index >= archive.songCount()) {
-        std::fprintf(stderr, "tessarand-cli: there is no song %zu (songs 0 to %zu)\n", *index,
-                     archive.songCount() - 1);
-        return kExitUsage;
-    }
+    size_t index = 0;
+    if (int code = loadSongsFor(context, positional[1], archive, index); code != kExitOk)
+        return code;
 
     const fs::path imfPath = positional[2];
     std::string error;
@@ -151,7 +157,7 @@ int replaceSong(CliContext& context, const std::vector<std::string>& positional)
         return kExitDataError;
     }
     context.rememberInput(imfPath);
-    std::optional<Bytes> chunk = songChunkFromImfFile(*file, *index + 1, &error);
+    std::optional<Bytes> chunk = songChunkFromImfFile(*file, index + 1, &error);
     if (!chunk) {
         context.prompter.tell(imfPath.string(), error);
         return kExitDataError;
@@ -161,7 +167,7 @@ int replaceSong(CliContext& context, const std::vector<std::string>& positional)
     if (!makeOutputFolder(context, outDir) || !inputsUnchanged(context))
         return kExitDataError;
     SongEdits songs(archive);
-    ImportSongCommand(songs, *index, std::move(*chunk)).apply();
+    ImportSongCommand(songs, index, std::move(*chunk)).apply();
     std::optional<std::vector<Bytes>> chunks = songs.chunksToSave(&error);
     if (!chunks) {
         context.prompter.tell("CTessarandDlg::SaveMusic()", error);

@@ -7,6 +7,11 @@ namespace {
 
 const char* const kSaveTitle = "CTessarandDlg::SaveMusic()";
 
+// The title of a message about one of the two files, in the order they are added.
+const char* fileTitle(size_t file) {
+    return file == 0 ? "Couldn't create audio file:" : "Couldn't create audio header file:";
+}
+
 void setError(std::string* error, const std::string& text) {
     if (error)
         *error = text;
@@ -147,9 +152,7 @@ bool MusicSave::prepare(const MusicArchive& archive, const std::vector<Bytes>& s
     m_output->add(m_audioData.fullPath());
     m_output->add(m_audioHeader.fullPath());
     if (!m_output->begin(&error)) {
-        prompter.tell(m_output->failedFile() == 0 ? "Couldn't create audio file:"
-                                                  : "Couldn't create audio header file:",
-                      error, PromptIcon::Exclamation);
+        prompter.tell(fileTitle(m_output->failedFile()), error, PromptIcon::Exclamation);
         m_output.reset();
         return false;
     }
@@ -167,9 +170,7 @@ JobResult MusicSave::run(JobContext& context) {
             return JobResult::Failure;
         context.count(int(i) + 1, 2);
         if (!m_output->write(i, files[i])) {
-            context.prompter().tell(i == 0 ? "Couldn't create audio file:"
-                                           : "Couldn't create audio header file:",
-                                    m_output->writeError(), PromptIcon::Exclamation);
+            context.prompter().tell(fileTitle(i), m_output->writeError(), PromptIcon::Exclamation);
             return JobResult::Failure;
         }
         context.position(int(i) + 1);
@@ -186,9 +187,7 @@ bool MusicSave::finish(JobResult result, Prompter& prompter) {
     }
     std::string error;
     if (!m_output->commit(&error)) {
-        prompter.tell(m_output->failedFile() == 0 ? "Couldn't create audio file:"
-                                                  : "Couldn't create audio header file:",
-                      error, PromptIcon::Exclamation);
+        prompter.tell(fileTitle(m_output->failedFile()), error, PromptIcon::Exclamation);
         return false;
     }
     return true;

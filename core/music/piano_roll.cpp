@@ -124,32 +124,24 @@ void PianoRoll::setChannel(int channel) {
     m_drag.reset();
 }
 
+bool PianoRoll::zoom(int& value, int (*step)(int)) {
+    const int oldZoom = m_zoom, oldVerticalZoom = m_verticalZoom;
+    value = step(value);
+    keepPlaceAfterZoom(oldZoom, oldVerticalZoom);
+    return m_zoom != oldZoom || m_verticalZoom != oldVerticalZoom;
+}
+
 bool PianoRoll::zoomIn() {
-    const int old = m_zoom;
-    m_zoom = zoomInStep(m_zoom);
-    keepPlaceAfterZoom(old, m_verticalZoom);
-    return m_zoom != old;
+    return zoom(m_zoom, zoomInStep);
 }
-
 bool PianoRoll::zoomOut() {
-    const int old = m_zoom;
-    m_zoom = zoomOutStep(m_zoom);
-    keepPlaceAfterZoom(old, m_verticalZoom);
-    return m_zoom != old;
+    return zoom(m_zoom, zoomOutStep);
 }
-
 bool PianoRoll::verticalZoomIn() {
-    const int old = m_verticalZoom;
-    m_verticalZoom = verticalZoomInStep(m_verticalZoom);
-    keepPlaceAfterZoom(m_zoom, old);
-    return m_verticalZoom != old;
+    return zoom(m_verticalZoom, verticalZoomInStep);
 }
-
 bool PianoRoll::verticalZoomOut() {
-    const int old = m_verticalZoom;
-    m_verticalZoom = verticalZoomOutStep(m_verticalZoom);
-    keepPlaceAfterZoom(m_zoom, old);
-    return m_verticalZoom != old;
+    return zoom(m_verticalZoom, verticalZoomOutStep);
 }
 
 void PianoRoll::keepPlaceAfterZoom(int oldZoom, int oldVerticalZoom) {

@@ -140,6 +140,7 @@ private:
         GrabMode mode;
         int pressX;
     };
+    bool zoom(int& value, int (*step)(int));
     void keepPlaceAfterZoom(int oldZoom, int oldVerticalZoom);
     void setPitchFromY(Note& note, int y) const;
 

@@ -7,6 +7,7 @@
 #include "music/music_channel_dlg.h"
 #include "music/pp_music.h"
 #include "ui/shell_fixture.h"
+#include "wait_for.h"
 
 #include <QAction>
 #include <QAudioDevice>
@@ -28,14 +29,6 @@ namespace {
 
 const char* const kSilentText =
     "No audio device was found: songs play silently, and the playback cursor still follows them.";
-
-bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return condition();
-}
 
 // The editor on a copy of the shareware files with the music loaded and the Music page built.
 struct MusicShell : ShellFixture {
