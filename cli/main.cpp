@@ -135,6 +135,7 @@ int prepareContext(CliContext& context, const fs::path& folder, FolderScan& scan
         readExtensionsFile(context.programFolder / kExtensionsFileName, context.prompter);
     const ExtensionEntry* entry = table.findIgnoringCase(extension);
     std::string paletteName = entry ? entry->paletteName : kDefaultPaletteName;
+    context.mapObjectFolder = entry ? entry->mapObjectFolder : kDefaultMapObjectFolder;
     context.palette = wolfensteinPalette();
     if (auto palette = readPaletteFile(context.programFolder / "palette" / (paletteName + ".pal")))
         context.palette = *palette;
