@@ -201,6 +201,11 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     Bytes music{1}; // odd: AUDIOHED is the first 8 bytes
     music.insert(music.end(), audio.begin(), audio.end());
     music.insert(music.end(), song.begin(), song.end());
-    seeds["music_fuzz"] = {withChoice(0, song), music};
+    Bytes rebuild{3}; // the first 12 bytes are AUDIOHED; chunk 3 % 7 is not listed
+    ByteWriter rebuildWriter(rebuild);
+    for (uint32_t offset : {0u, uint32_t(song.size()), uint32_t(song.size())})
+        rebuildWriter.u32(offset);
+    rebuild.insert(rebuild.end(), song.begin(), song.end());
+    seeds["music_fuzz"] = {withChoice(0, song), music, withChoice(2, song), rebuild};
     return seeds;
 }

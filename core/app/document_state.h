@@ -13,8 +13,6 @@
 
 enum class DataKind { Maps, Walls, Sprites, Sounds, Graphics, Fonts, Tile8s, Screens, Music };
 constexpr size_t kDataKindCount = 9;
-constexpr size_t kChangeTrackedKinds = 8; // music has no changed flag
-
 
 class DocumentState {
 public:
@@ -51,6 +49,6 @@ private:
     static bool lockable(DataKind kind);
 
     std::array<bool, kDataKindCount> m_loaded{};
-    std::array<bool, kChangeTrackedKinds> m_changed{};
+    std::array<bool, kDataKindCount> m_changed{};
     std::array<bool, kDataKindCount> m_locked{};
 };

@@ -17,6 +17,7 @@ Document::Document(Prompter& prompter) : palette(wolfensteinPalette()), m_prompt
     screenHistory.cleanChanged.connect(
         [this](bool clean) { setChanged(DataKind::Screens, !clean); });
     mapHistory.changed.connect([this] { mapsEdited.notify(); });
+    musicHistory.cleanChanged.connect([this](bool clean) { setChanged(DataKind::Music, !clean); });
     soundHistory.cleanChanged.connect(
         [this](bool clean) { setChanged(DataKind::Sounds, !clean); });
     soundHistory.changed.connect([this] { soundsEdited.notify(); });
@@ -70,6 +71,8 @@ void Document::setChanged(DataKind kind, bool changed) {
     // A save makes the current step the one the file holds.
     if (kind == DataKind::Maps && !changed && !mapHistory.isClean())
         mapHistory.setClean();
+    if (kind == DataKind::Music && !changed && !musicHistory.isClean())
+        musicHistory.setClean();
     if (kind == DataKind::Sounds && !changed && !soundHistory.isClean())
         soundHistory.setClean();
     state.setChanged(kind, changed);
@@ -86,6 +89,16 @@ void Document::setLoaded(DataKind kind, bool loaded) {
 
 void Document::pushMapEdit(std::unique_ptr<UndoCommand> command, bool alreadyApplied) {
     mapHistory.push(std::move(command), alreadyApplied);
+}
+
+void Document::pushMusicEdit(std::unique_ptr<UndoCommand> command, bool alreadyApplied) {
+    musicHistory.push(std::move(command), alreadyApplied);
+}
+
+void Document::musicReplaced() {
+    musicHistory.clear();
+    songs.reset();
+    setChanged(DataKind::Music, false);
 }
 
 void Document::mapsReplaced() {

@@ -17,6 +17,7 @@
 #include "level/tile_vocabulary.h"
 #include "maps/map_set.h"
 #include "music/music_archive.h"
+#include "music/song_edits.h"
 #include "pagefile/page_file.h"
 #include "undo/undo_history.h"
 #include "vgagraph/graphics_archive.h"
@@ -61,6 +62,10 @@ public:
     GraphicsArchive graphics;
     GameFilePath lastVgaGraph, lastVgaHead;
     MusicArchive music;
+    // The songs with the models the Music page edits; their edits are steps of musicHistory,
+    // whose clean point is the music as saved.
+    SongEdits songs{music};
+    UndoHistory musicHistory;
     TileVocabulary vocabulary;
     SymbolImage symbols;
     BuiltinLevel builtinLevel;
@@ -106,6 +111,10 @@ public:
     void soundsReplaced();
     // The same for the text screens (a load of the screens or of the whole VGAGRAPH set).
     void screensReplaced();
+    // A note edit or song import as one undoable step (applied first unless it already was).
+    void pushMusicEdit(std::unique_ptr<UndoCommand> command, bool alreadyApplied = false);
+    // The songs were read again (or are gone after a failed load): no edit of them is left.
+    void musicReplaced();
 
     bool loadPalette(const std::string& name);
     void setPalette(const Palette& palette);

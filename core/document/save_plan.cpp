@@ -28,6 +28,8 @@ std::vector<std::unique_ptr<FileOperation>> planSaves(Document& document,
         saves.push_back(makeVgaSave(document, questions, parts,
                                     VgaFiles::forGraphAndHead(document.lastVgaGraph,
                                                               document.lastVgaHead)));
+    if (plan == SavePlanKind::SaveAll && document.state.changed(DataKind::Music))
+        saves.push_back(makeMusicSave(document, document.music.audioData()));
     return saves;
 }
 

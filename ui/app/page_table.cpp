@@ -7,6 +7,7 @@
 #include "level/prop_map_edit.h"
 #include "level/tile_list_page.h"
 #include "level/tile_windows.h"
+#include "music/pp_music.h"
 #include "pagefile/prop13_sounds.h"
 #include "vgagraph/screens_page.h"
 
@@ -68,7 +69,9 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
     m_sheet->addTab(nested("Audio", {{"Sounds", new CLazyPage("Sounds", [this] {
                                           return new CProp13Sounds(m_doc);
                                       })},
-                                     {"Music", placeholderPage("Music")}}),
+                                     {"Music", new CLazyPage("Music", [this] {
+                                          return new CPPMusic(m_doc);
+                                      })}}),
                     "Audio");
     m_sheet->addTab(m_screens, "Screens");
     m_config = new CLazyPage("Config", std::move(makeConfig));
