@@ -85,8 +85,12 @@ public:
         if (!m_load.finish(result, m_doc.pageFile))
             return false;
         const DataKind kind = dataKindOfPage(m_load.kind());
+        const bool reload = m_doc.state.loaded(kind);
         m_doc.setLoaded(kind, true);
         m_doc.setChanged(kind, false);
+        // A second load replaces the data too: the pages hear it as they hear the first.
+        if (reload)
+            m_doc.loadedChanged.notify(kind);
         return true;
     }
     const char* operationName() const override { return "CTessarandDlg::LoadTextures()"; }

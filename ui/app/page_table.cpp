@@ -7,6 +7,8 @@
 #include "level/level_symbol_render.h"
 #include "level/map_navigation.h"
 #include "level/map_preview.h"
+#include "pagefile/sprites_page.h"
+#include "pagefile/textures_page.h"
 #include "vgagraph/text_screen_preview.h"
 
 #include <QLabel>
@@ -52,8 +54,12 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
     static_cast<QVBoxLayout*>(screens->layout())->addWidget(m_screenPreview, 0, Qt::AlignCenter);
 
     m_sheet->addTab(mapEdit, "MapEdit");
-    for (const char* caption : {"3DEdit", "Walls", "Objects", "Floors", "Textures", "Sprites"})
+    for (const char* caption : {"3DEdit", "Walls", "Objects", "Floors"})
         m_sheet->addTab(placeholderPage(caption), caption);
+    m_sheet->addTab(new CLazyPage("Textures", [this] { return new CProp5Textures(m_doc); }),
+                    "Textures");
+    m_sheet->addTab(new CLazyPage("Sprites", [this] { return new CProp6Sprites(m_doc); }),
+                    "Sprites");
     m_sheet->addTab(nested("VGAGraph", {{"Graphics", placeholderPage("Graphics")},
                                         {"Fonts", placeholderPage("Fonts")},
                                         {"Tile 8s", placeholderPage("Tile 8s")}}),

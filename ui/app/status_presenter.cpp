@@ -17,6 +17,7 @@ CStatusPresenter::CStatusPresenter(Document& document, CStatusPanel& panel)
         if (kind == DataKind::Walls || kind == DataKind::Sprites)
             showPictures();
     });
+    m_doc.pageImagesChanged.connect([this](PageKind) { showPictures(); });
 }
 
 void CStatusPresenter::showCursor(const CellReport& cell) {

@@ -1,4 +1,5 @@
-#include "image/bmp_import.h"
+#include "image/bmp.h"
+#include "image/picture_import.h"
 
 #include "common/file_io.h"
 #include "support/bmp_builder.h"
@@ -11,7 +12,7 @@ namespace {
 using testdata::bmp24;
 
 // An image page's device, as far as an import sees it.
-class Device : public BmpImportTarget {
+class Device : public PictureImportTarget {
 public:
     Device(int w, int h, uint8_t fill) : image(w, h, fill) {}
     int width() const override { return image.width; }
@@ -41,7 +42,7 @@ struct Import {
         for (PromptAnswer a : answers)
             prompter.script(a);
         JobContext context(progress, prompter);
-        return importBmp(dir / "in.bmp", device, wolfensteinPalette(), cache, context);
+        return importPicture(dir / "in.bmp", device, wolfensteinPalette(), cache, context);
     }
 };
 
@@ -212,7 +213,7 @@ TEST(BmpImport, QuestionsAndRefusals) {
     Device device(4, 4, 0);
     Import import;
     JobContext context(import.progress, import.prompter);
-    EXPECT_EQ(importBmp("/nonexistent/x.bmp", device, wolfensteinPalette(), import.cache, context),
+    EXPECT_EQ(importPicture("/nonexistent/x.bmp", device, wolfensteinPalette(), import.cache, context),
               JobResult::Failure);
     ASSERT_EQ(import.prompter.prompts().size(), 1u);
     EXPECT_EQ(import.prompter.prompts()[0].title, "Cannot open file:");
