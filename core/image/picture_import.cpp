@@ -18,6 +18,9 @@ void percentLine(JobContext& context, int percent) {
     context.progress().setCount(text);
 }
 
+// 4096 x 4096; PNG pictures are held to the same.
+constexpr uint64_t kMaxImportPixels = uint64_t(1) << 24;
+
 // Index 14 for depths without pixels we can read, as the import always did.
 constexpr uint8_t kUnreadablePixelIndex = 14;
 
@@ -53,6 +56,11 @@ std::unique_ptr<PictureSource> openPictureForImport(const std::filesystem::path&
     std::optional<BmpPicture> picture = parseBmp(std::move(*data), &problem);
     if (!picture) {
         context.prompter().ask(bmpProblemPrompt(problem));
+        return nullptr;
+    }
+    // A header promising far more than any picture to import is not believed.
+    if (uint64_t(picture->width()) * uint64_t(picture->height()) > kMaxImportPixels) {
+        context.prompter().ask(bmpProblemPrompt(BmpProblem::TooLarge));
         return nullptr;
     }
     // Indices without a table would all come out black.

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -16,20 +17,26 @@ struct ReadState {
     ByteView data;
     size_t position = 0;
     bool rowsRead = false;
+    bool ended = false; // the reader ran past the end of the data
     char message[160] = {};
 };
 
+// Past the end of the data the reader hands out zeros, so that the rows a cut file still holds
+// are decoded before the stream breaks down.
 void readData(png_structp png, png_bytep out, png_size_t length) {
     auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
-    if (length > state->data.size() - state->position)
-        png_error(png, "the file ends too early");
-    std::memcpy(out, state->data.data() + state->position, length);
-    state->position += length;
+    const size_t available = std::min<size_t>(length, state->data.size() - state->position);
+    std::memcpy(out, state->data.data() + state->position, available);
+    std::memset(out + available, 0, length - available);
+    state->position += available;
+    if (available < length)
+        state->ended = true;
 }
 
 void failRead(png_structp png, png_const_charp message) {
     auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
-    std::snprintf(state->message, sizeof state->message, "%s", message ? message : "error");
+    std::snprintf(state->message, sizeof state->message, "%s",
+                  state->ended ? "the file ends too early" : message ? message : "error");
     std::longjmp(png_jmpbuf(png), 1);
 }
 
@@ -141,6 +148,17 @@ std::optional<PngPicture> decodePng(ByteView data, PngProblem* problem, std::str
         *problem = PngProblem::None;
     if (!hasPngSignature(data))
         return fail(PngProblem::NotPng);
+
+    // The size is judged before libpng reads on, so that a header alone says "too large".
+    if (data.size() >= 24 && std::memcmp(data.data() + 12, "IHDR", 4) == 0) {
+        auto be32 = [&](size_t at) {
+            return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 |
+                   uint32_t(data[at + 2]) << 8 | data[at + 3];
+        };
+        if (be32(16) >= kMaxSide || be32(20) >= kMaxSide ||
+            uint64_t(be32(16)) * be32(20) > kMaxPixels)
+            return fail(PngProblem::TooLarge);
+    }
 
     ReadState state;
     state.data = data;
