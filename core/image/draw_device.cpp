@@ -201,6 +201,8 @@ void CDrawDevice::RecordUndoPixel(int x, int y, uint8_t oldColor) {
         return;
     const bool newStep = !m_ring.recordHasPixels();
     const bool single = !m_ring.recordOpen();
+    if (single)
+        SyncImage(); // a pixel on its own is a record too
     if (newStep && !m_redoing)
         m_redo.clear(); // a new edit: what was undone stays undone
     m_ring.recordPixel(x, y, oldColor);

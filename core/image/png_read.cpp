@@ -36,7 +36,9 @@ void readData(png_structp png, png_bytep out, png_size_t length) {
 void failRead(png_structp png, png_const_charp message) {
     auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
     std::snprintf(state->message, sizeof state->message, "%s",
-                  state->ended ? "the file ends too early" : message ? message : "error");
+                  state->ended ? "the file ends too early"
+                  : message    ? message
+                               : "error");
     std::longjmp(png_jmpbuf(png), 1);
 }
 

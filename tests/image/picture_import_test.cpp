@@ -215,8 +215,9 @@ TEST(BmpImport, QuestionsAndRefusals) {
     Device device(4, 4, 0);
     Import import;
     JobContext context(import.progress, import.prompter);
-    EXPECT_EQ(importPicture("/nonexistent/x.bmp", device, wolfensteinPalette(), import.cache, context),
-              JobResult::Failure);
+    EXPECT_EQ(
+        importPicture("/nonexistent/x.bmp", device, wolfensteinPalette(), import.cache, context),
+        JobResult::Failure);
     ASSERT_EQ(import.prompter.prompts().size(), 1u);
     EXPECT_EQ(import.prompter.prompts()[0].title, "Cannot open file:");
 }
@@ -250,7 +251,8 @@ TEST(PictureImport, PngAndBmpOfOnePictureImportAlike) {
             EXPECT_EQ(device.image, reference.image);
         }
         if (answer == PromptAnswer::No)
-            EXPECT_EQ(reference.image.at(10, 3), NearestColor(wolfensteinPalette(), colorOf(10, 3)));
+            EXPECT_EQ(reference.image.at(10, 3),
+                      NearestColor(wolfensteinPalette(), colorOf(10, 3)));
     }
 }
 
