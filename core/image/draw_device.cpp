@@ -194,6 +194,7 @@ void CDrawDevice::EndUndoRecord(int x, int y, int w, int h) {
     if (!m_redoing && m_cleanDepth > m_depth)
         m_cleanDepth = kNeverClean;
     ++m_depth;
+    undoStateChanged.notify();
 }
 
 void CDrawDevice::RecordUndoPixel(int x, int y, uint8_t oldColor) {
