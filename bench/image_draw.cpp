@@ -14,24 +14,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <random>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-fs::path vswapPath() {
-    if (const char* env = std::getenv("TESSARAND_GAME_DATA"); env && *env)
-        return fs::path(env) / "VSWAP.WL1";
-    return fs::path(TESSARAND_SOURCE_DIR) / ".." / "shared" / "data" / "wl1" / "VSWAP.WL1";
-}
 
 WallSet sharewareWalls() {
     PageFile pageFile;
     NullProgress progress;
     RecordingPrompter prompter;
-    loadPageFileKind(pageFile, PageKind::Walls, vswapPath(), prompter, progress);
+    loadPageFileKind(pageFile, PageKind::Walls, testdata::gameDataDir() / "VSWAP.WL1", prompter,
+                     progress);
     return pageFile.walls;
 }
 

@@ -91,6 +91,13 @@ bool writeOutputFile(CliContext& context, const fs::path& path, ByteView data) {
     return true;
 }
 
+std::optional<size_t> parseIndex(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 9)
+        return std::nullopt;
+    return size_t(std::stoul(text));
+}
+
 std::string numberedName(const std::string& prefix, size_t number, int digits,
                          const std::string& suffix) {
     char text[32];

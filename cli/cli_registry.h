@@ -99,6 +99,8 @@ bool makeOutputFolder(CliContext& context, const std::filesystem::path& folder);
 bool inputsUnchanged(CliContext& context);
 // Writes one output file through safe writing; false after a message.
 bool writeOutputFile(CliContext& context, const std::filesystem::path& path, ByteView data);
+// A number of up to nine decimal digits (an index from 0); nothing for anything else.
+std::optional<size_t> parseIndex(const std::string& text);
 // prefix + the number with at least `digits` digits + suffix: numberedName("wall", 7, 3, "")
 // is "wall007".
 std::string numberedName(const std::string& prefix, size_t number, int digits,

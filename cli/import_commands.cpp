@@ -33,13 +33,6 @@ private:
     bool m_resample;
 };
 
-std::optional<size_t> parseNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return size_t(std::stoul(text));
-}
-
 int runImport(CliContext& context, const std::vector<std::string>& positional) {
     if (positional.size() != 3) {
         std::fprintf(stderr, "tessarand-cli: import takes FOLDER, OUTDIR and IMAGE\n");
@@ -50,7 +43,7 @@ int runImport(CliContext& context, const std::vector<std::string>& positional) {
         std::fprintf(stderr, "tessarand-cli: import needs --kind walls or --kind sprites\n");
         return kExitUsage;
     }
-    const std::optional<size_t> index = parseNumber(context.option("index"));
+    const std::optional<size_t> index = parseIndex(context.option("index"));
     if (!index) {
         std::fprintf(stderr, "tessarand-cli: import needs --index N, a number from 0\n");
         return kExitUsage;

@@ -52,13 +52,6 @@ bool exportMusic(CliContext& context, const fs::path& outDir, const std::set<std
         });
 }
 
-std::optional<size_t> parseIndex(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
-        text.size() > 9)
-        return std::nullopt;
-    return size_t(std::stoul(text));
-}
-
 int renderSong(CliContext& context, const std::vector<std::string>& positional) {
     if (positional.size() != 3) {
         std::fprintf(stderr, "tessarand-cli: render-song takes FOLDER, INDEX and OUT.wav\n");

@@ -170,69 +170,25 @@ void CFillTool::OnMove() {
     fillFrom(m_current);
 }
 
-// ---- line ----
+// ---- line and rectangle ----
 
-void CLineTool::erase(PixelPoint to) {
-    for (PixelPoint p : linePixels(m_start, to))
-        m_device->RedrawPixel(p.x, p.y);
+void CShapeTool::preview(PixelPoint to, bool show) {
+    for (PixelPoint p : shape(to))
+        if (show)
+            m_device->PreviewPixel(p.x, p.y, color());
+        else
+            m_device->RedrawPixel(p.x, p.y);
 }
 
-void CLineTool::OnBegin() {
+void CShapeTool::OnBegin() {
     if (!inside(m_start))
         return;
     m_active = true;
-    m_device->PreviewPixel(m_start.x, m_start.y, color());
-}
-
-void CLineTool::OnMove() {
-    if (m_pressed == 0 || !m_active)
-        return;
     DrawScope scope(*m_device);
-    erase(m_previous);
-    for (PixelPoint p : linePixels(m_start, m_current))
-        m_device->PreviewPixel(p.x, p.y, color());
+    preview(m_start, true);
 }
 
-void CLineTool::OnEnd() {
-    if (!m_active)
-        return;
-    DrawScope scope(*m_device);
-    erase(m_previous);
-    m_device->StartUndoRecord(0);
-    for (PixelPoint p : linePixels(m_start, m_current))
-        m_device->PutPixel(p.x, p.y, color());
-    m_device->EndUndoRecord(0, 0, 0, 0);
-    m_active = false;
-}
-
-void CLineTool::OnCancel() {
-    if (!m_active)
-        return;
-    DrawScope scope(*m_device);
-    erase(m_current);
-    m_active = false;
-}
-
-// ---- rectangle ----
-
-void CRectangleTool::preview(PixelPoint to, bool show) {
-    const PixelRect r = clampedRect(m_start, to, m_device->width(), m_device->height());
-    for (int y = r.y1; y <= r.y2; ++y)
-        for (int x = r.x1; x <= r.x2; ++x)
-            if (show)
-                m_device->PreviewPixel(x, y, color());
-            else
-                m_device->RedrawPixel(x, y);
-}
-
-void CRectangleTool::OnBegin() {
-    if (!inside(m_start))
-        return;
-    m_active = true;
-    m_device->PreviewPixel(m_start.x, m_start.y, color());
-}
-
-void CRectangleTool::OnMove() {
+void CShapeTool::OnMove() {
     if (m_pressed == 0 || !m_active)
         return;
     DrawScope scope(*m_device);
@@ -240,26 +196,51 @@ void CRectangleTool::OnMove() {
     preview(m_current, true);
 }
 
-void CRectangleTool::OnEnd() {
+void CShapeTool::OnEnd() {
     if (!m_active)
         return;
     DrawScope scope(*m_device);
     preview(m_previous, false);
-    const PixelRect r = clampedRect(m_start, m_current, m_device->width(), m_device->height());
-    m_device->StartUndoRecord(1);
-    for (int y = r.y1; y <= r.y2; ++y)
-        for (int x = r.x1; x <= r.x2; ++x)
-            m_device->PutPixel(x, y, color());
-    m_device->EndUndoRecord(r.x1, r.y1, r.width(), r.height());
+    draw(m_current);
     m_active = false;
 }
 
-void CRectangleTool::OnCancel() {
+void CShapeTool::OnCancel() {
     if (!m_active)
         return;
     DrawScope scope(*m_device);
     preview(m_current, false);
     m_active = false;
+}
+
+std::vector<PixelPoint> CLineTool::shape(PixelPoint to) const {
+    return linePixels(m_start, to);
+}
+
+void CLineTool::draw(PixelPoint to) {
+    m_device->StartUndoRecord(0);
+    for (PixelPoint p : linePixels(m_start, to))
+        m_device->PutPixel(p.x, p.y, color());
+    m_device->EndUndoRecord(0, 0, 0, 0);
+}
+
+// Only the part inside the image: a drag far outside costs nothing.
+std::vector<PixelPoint> CRectangleTool::shape(PixelPoint to) const {
+    const PixelRect r = clampedRect(m_start, to, m_device->width(), m_device->height());
+    std::vector<PixelPoint> pixels;
+    for (int y = r.y1; y <= r.y2; ++y)
+        for (int x = r.x1; x <= r.x2; ++x)
+            pixels.push_back({x, y});
+    return pixels;
+}
+
+void CRectangleTool::draw(PixelPoint to) {
+    const PixelRect r = clampedRect(m_start, to, m_device->width(), m_device->height());
+    m_device->StartUndoRecord(1);
+    for (int y = r.y1; y <= r.y2; ++y)
+        for (int x = r.x1; x <= r.x2; ++x)
+            m_device->PutPixel(x, y, color());
+    m_device->EndUndoRecord(r.x1, r.y1, r.width(), r.height());
 }
 
 // ---- rectangle selection ----

@@ -74,7 +74,9 @@ private:
     void fillFrom(PixelPoint p);
 };
 
-class CLineTool : public CDrawTool {
+// Line and Rectangle: a preview from the start point follows the mouse; the release draws the
+// shape as one record, Escape takes the preview away and draws nothing.
+class CShapeTool : public CDrawTool {
 public:
     using CDrawTool::CDrawTool;
     void OnBegin() override;
@@ -82,20 +84,33 @@ public:
     void OnEnd() override;
     void OnCancel() override;
 
-private:
-    void erase(PixelPoint to);
-};
-
-class CRectangleTool : public CDrawTool {
-public:
-    using CDrawTool::CDrawTool;
-    void OnBegin() override;
-    void OnMove() override;
-    void OnEnd() override;
-    void OnCancel() override;
+protected:
+    // The shape's pixels from the start point to `to`.
+    virtual std::vector<PixelPoint> shape(PixelPoint to) const = 0;
+    // Draws the shape to `to` as one record.
+    virtual void draw(PixelPoint to) = 0;
 
 private:
     void preview(PixelPoint to, bool show);
+};
+
+class CLineTool : public CShapeTool {
+public:
+    using CShapeTool::CShapeTool;
+
+protected:
+    std::vector<PixelPoint> shape(PixelPoint to) const override;
+    void draw(PixelPoint to) override;
+};
+
+// Filled.
+class CRectangleTool : public CShapeTool {
+public:
+    using CShapeTool::CShapeTool;
+
+protected:
+    std::vector<PixelPoint> shape(PixelPoint to) const override;
+    void draw(PixelPoint to) override;
 };
 
 class CRectSelectTool : public CDrawTool {

@@ -58,104 +58,103 @@ uint8_t BlendSampleTransparent(const uint8_t* image, int side, int sRow, int sCo
                         mixWeights(fc, fr, c00.b, c10.b, c01.b, c11.b));
 }
 
+namespace {
+
+// The new square of side `side` from an old one, both stored with one index outside the other
+// (a wall slot's columns, a sprite image's rows): out[i * side + j] = sample(old, i, j).
+template <typename Sample> void fillSquare(uint8_t* out, int side, Sample sample) {
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j)
+            out[size_t(i) * size_t(side) + size_t(j)] = sample(i, j);
+}
+
+// Every wall with data converted through its slot; both copies of the new set in step.
+template <typename Sample>
+JobResult convertWalls(const WallSet& walls, int side, const char* title, JobContext& context,
+                       WallSet& result, Sample sample) {
+    result = {};
+    result.side = side;
+    result.byteLength = size_t(side) * size_t(side);
+    result.block.assign(walls.count() * result.byteLength, 0);
+    result.images.resize(walls.count());
+    return runPerImage(context, title, walls.count(), [&](size_t w) {
+        if (!walls.hasImage(w) || (w + 1) * walls.byteLength > walls.block.size())
+            return;
+        const uint8_t* old = &walls.block[w * walls.byteLength];
+        fillSquare(&result.block[w * result.byteLength], side,
+                   [&](int i, int j) { return sample(old, i, j); });
+        result.imageFromBlock(w);
+    });
+}
+
+template <typename Sample>
+JobResult convertSprites(const SpriteSet& sprites, int side, const char* title, JobContext& context,
+                         SpriteSet& result, Sample sample) {
+    result = {};
+    result.side = side;
+    result.byteLength = size_t(side) * size_t(side);
+    result.images.resize(sprites.count());
+    return runPerImage(context, title, sprites.count(), [&](size_t k) {
+        if (!sprites.hasImage(k) || sprites.images[k].size() != sprites.byteLength)
+            return;
+        const uint8_t* old = sprites.images[k].data();
+        result.images[k].resize(result.byteLength);
+        fillSquare(result.images[k].data(), side, [&](int i, int j) { return sample(old, i, j); });
+    });
+}
+
+// Each old pixel a 2 x 2 block.
+uint8_t stretched(const uint8_t* old, int i, int j) {
+    return old[(i / 2) * kLowResSide + j / 2];
+}
+
+} // namespace
+
 JobResult convertWallsToHighResolution(const WallSet& walls, UpscaleMethod method,
                                        const Palette& palette, NearestColorCache& cache,
                                        JobContext& context, WallSet& result) {
-    const bool blend = method == UpscaleMethod::Blend;
-    if (blend)
-        cache.prepare(palette);
-    result = {};
-    result.side = kHighResSide;
-    result.byteLength = kHighResBytes;
-    result.block.assign(walls.count() * kHighResBytes, 0);
-    result.images.resize(walls.count());
-    return runPerImage(
-        context,
-        blend ? "Blending all textures to high resolution..."
-              : "Stretching all textures to high resolution...",
-        walls.count(), [&](size_t w) {
-            if (!walls.hasImage(w) || (w + 1) * walls.byteLength > walls.block.size())
-                return;
-            const uint8_t* old = &walls.block[w * walls.byteLength];
-            uint8_t* slot = &result.block[w * kHighResBytes];
-            for (int x = 0; x < kHighResSide; ++x)
-                for (int y = 0; y < kHighResSide; ++y)
-                    slot[x * kHighResSide + y] =
-                        blend ? BlendSample(old, kLowResSide, x * 127, y * 127, palette, cache)
-                              : old[(x / 2) * kLowResSide + y / 2];
-            result.imageFromBlock(w);
-        });
+    if (method == UpscaleMethod::Stretch)
+        return convertWalls(walls, kHighResSide, "Stretching all textures to high resolution...",
+                            context, result, stretched);
+    cache.prepare(palette);
+    return convertWalls(walls, kHighResSide, "Blending all textures to high resolution...", context,
+                        result, [&](const uint8_t* old, int x, int y) {
+                            return BlendSample(old, kLowResSide, x * 127, y * 127, palette, cache);
+                        });
 }
 
 JobResult convertWallsToLowResolution(const WallSet& walls, const Palette& palette,
                                       NearestColorCache& cache, JobContext& context,
                                       WallSet& result) {
     cache.prepare(palette);
-    result = {};
-    result.side = kLowResSide;
-    result.byteLength = kLowResBytes;
-    result.block.assign(walls.count() * kLowResBytes, 0);
-    result.images.resize(walls.count());
-    return runPerImage(
-        context, "Shrinking all textures to normal resolution...", walls.count(), [&](size_t w) {
-            if (!walls.hasImage(w) || (w + 1) * walls.byteLength > walls.block.size())
-                return;
-            const uint8_t* old = &walls.block[w * walls.byteLength];
-            uint8_t* slot = &result.block[w * kLowResBytes];
-            for (int c = 0; c < kLowResSide; ++c)
-                for (int r = 0; r < kLowResSide; ++r)
-                    slot[c * kLowResSide + r] = BlendSample(old, kHighResSide, 512 * c + 128,
-                                                            512 * r + 128, palette, cache);
-            result.imageFromBlock(w);
-        });
+    return convertWalls(walls, kLowResSide, "Shrinking all textures to normal resolution...",
+                        context, result, [&](const uint8_t* old, int c, int r) {
+                            return BlendSample(old, kHighResSide, 512 * c + 128, 512 * r + 128,
+                                               palette, cache);
+                        });
 }
 
 JobResult convertSpritesToHighResolution(const SpriteSet& sprites, UpscaleMethod method,
                                          const Palette& palette, NearestColorCache& cache,
                                          JobContext& context, SpriteSet& result) {
-    const bool blend = method == UpscaleMethod::Blend;
-    if (blend)
-        cache.prepare(palette);
-    result = {};
-    result.side = kHighResSide;
-    result.byteLength = kHighResBytes;
-    result.images.resize(sprites.count());
-    return runPerImage(context,
-                       blend ? "Blending all sprites to high resolution..."
-                             : "Stretching all sprites to high resolution...",
-                       sprites.count(), [&](size_t k) {
-                           if (!sprites.hasImage(k) || sprites.images[k].size() != kLowResBytes)
-                               return;
-                           const uint8_t* old = sprites.images[k].data();
-                           Bytes& image = result.images[k];
-                           image.resize(kHighResBytes);
-                           for (int y = 0; y < kHighResSide; ++y)
-                               for (int x = 0; x < kHighResSide; ++x)
-                                   image[size_t(y) * kHighResSide + size_t(x)] =
-                                       blend ? BlendSampleTransparent(old, kLowResSide, y * 127,
-                                                                      x * 127, palette, cache)
-                                             : old[(y / 2) * kLowResSide + x / 2];
-                       });
+    if (method == UpscaleMethod::Stretch)
+        return convertSprites(sprites, kHighResSide, "Stretching all sprites to high resolution...",
+                              context, result, stretched);
+    cache.prepare(palette);
+    return convertSprites(sprites, kHighResSide, "Blending all sprites to high resolution...",
+                          context, result, [&](const uint8_t* old, int y, int x) {
+                              return BlendSampleTransparent(old, kLowResSide, y * 127, x * 127,
+                                                            palette, cache);
+                          });
 }
 
 JobResult convertSpritesToLowResolution(const SpriteSet& sprites, const Palette& palette,
                                         NearestColorCache& cache, JobContext& context,
                                         SpriteSet& result) {
     cache.prepare(palette);
-    result = {};
-    result.side = kLowResSide;
-    result.byteLength = kLowResBytes;
-    result.images.resize(sprites.count());
-    return runPerImage(
-        context, "Shrinking all sprites to normal resolution...", sprites.count(), [&](size_t k) {
-            if (!sprites.hasImage(k) || sprites.images[k].size() != kHighResBytes)
-                return;
-            const uint8_t* old = sprites.images[k].data();
-            Bytes& image = result.images[k];
-            image.resize(kLowResBytes);
-            for (int r = 0; r < kLowResSide; ++r)
-                for (int c = 0; c < kLowResSide; ++c)
-                    image[size_t(r) * kLowResSide + size_t(c)] = BlendSampleTransparent(
-                        old, kHighResSide, 512 * r + 128, 512 * c + 128, palette, cache);
-        });
+    return convertSprites(sprites, kLowResSide, "Shrinking all sprites to normal resolution...",
+                          context, result, [&](const uint8_t* old, int r, int c) {
+                              return BlendSampleTransparent(old, kHighResSide, 512 * r + 128,
+                                                            512 * c + 128, palette, cache);
+                          });
 }

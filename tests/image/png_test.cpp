@@ -83,6 +83,10 @@ TEST(Png, EveryColourTypeAndDepthReadsAsItsColours) {
             out.push_back({v, v, v});
         return out;
     };
+    // (1, 2, 3), (4, 5, 6), ... (22, 23, 24)
+    std::vector<Rgb> counted;
+    for (uint8_t i = 1; i < 24; i += 3)
+        counted.push_back({i, uint8_t(i + 1), uint8_t(i + 2)});
     struct Case {
         const char* name;
         int colorType, bitDepth;
@@ -141,28 +145,14 @@ TEST(Png, EveryColourTypeAndDepthReadsAsItsColours) {
          false,
          {{1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0},
           {13, 14, 15, 1, 16, 17, 18, 1, 19, 20, 21, 1, 22, 23, 24, 1}},
-         {{1, 2, 3},
-          {4, 5, 6},
-          {7, 8, 9},
-          {10, 11, 12},
-          {13, 14, 15},
-          {16, 17, 18},
-          {19, 20, 21},
-          {22, 23, 24}}},
+         counted},
         {"rgbInterlaced",
          PNG_COLOR_TYPE_RGB,
          8,
          true,
          {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
           {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
-         {{1, 2, 3},
-          {4, 5, 6},
-          {7, 8, 9},
-          {10, 11, 12},
-          {13, 14, 15},
-          {16, 17, 18},
-          {19, 20, 21},
-          {22, 23, 24}}},
+         counted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
