@@ -85,6 +85,8 @@ public:
         if (!m_load.finish(result, m_doc.pageFile))
             return false;
         const DataKind kind = dataKindOfPage(m_load.kind());
+        if (kind == DataKind::Sounds)
+            m_doc.soundsReplaced();
         const bool reload = m_doc.state.loaded(kind);
         m_doc.setLoaded(kind, true);
         m_doc.setChanged(kind, false);
