@@ -491,3 +491,60 @@ TEST(SpritesPage, PasteFromTheTexturesPage) {
     EXPECT_EQ(shell.dialog->pageFile().sprites.picture(0),
               shell.dialog->pageFile().walls.picture(0));
 }
+
+TEST(ColorClickCtrl, ClicksChooseTheSwatchUnderThePointer) {
+    Palette palette = wolfensteinPalette();
+    palette[9] = {1, 2, 3};
+    struct Case {
+        ColorClickCtrl::Mode mode;
+        Qt::MouseButton button;
+        QPoint point;
+        quint32 first;
+        int index;
+        ColorClickCtrl::Marker marker;
+    };
+    const std::vector<Case> cases = {
+        {ColorClickCtrl::Mode::TwoButton,
+         Qt::LeftButton,
+         {17, 10},
+         0,
+         9,
+         ColorClickCtrl::LeftMarker},
+        {ColorClickCtrl::Mode::TwoButton,
+         Qt::RightButton,
+         {71, 287},
+         1,
+         255,
+         ColorClickCtrl::RightMarker},
+        {ColorClickCtrl::Mode::TwoButton, Qt::LeftButton, {1, 1}, 0, 0, ColorClickCtrl::LeftMarker},
+        // One entry is selected: either button sends the colour itself.
+        {ColorClickCtrl::Mode::Single,
+         Qt::RightButton,
+         {17, 10},
+         1 + 256 * 2 + 65536 * 3,
+         9,
+         ColorClickCtrl::LeftMarker},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        ColorClickCtrl grid(c.mode);
+        grid.setPalette(palette);
+        std::vector<std::pair<quint32, int>> sent;
+        QObject::connect(&grid, &ColorClickCtrl::colorClicked, [&](quint32 first, int index) {
+            sent.push_back({first, index});
+        });
+        QTest::mouseClick(&grid, c.button, {}, c.point);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], std::make_pair(c.first, c.index));
+        EXPECT_EQ(grid.marker(c.marker), c.index);
+    }
+    // A drag with the button held picks again under the pointer.
+    ColorClickCtrl grid;
+    std::vector<int> picked;
+    QObject::connect(&grid, &ColorClickCtrl::colorClicked,
+                     [&](quint32, int index) { picked.push_back(index); });
+    QTest::mousePress(&grid, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(&grid, QPoint(40, 4));
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(40, 4));
+    EXPECT_EQ(picked, (std::vector<int>{0, 4}));
+}
