@@ -29,6 +29,7 @@ struct CliContext {
     std::filesystem::path inputFolder;   // the game folder; never written into
     LoadAllSelection selection;          // the files of the chosen extension
     Palette palette;                     // the extension's palette
+    std::string mapObjectFolder;         // the extension's folder under MapObjects/
     // Built-in defaults, or the INI given with --settings; never the editor's Tessarand.ini.
     Settings settings;
     std::map<std::string, std::string> options; // --name value; a flag has the value "1"

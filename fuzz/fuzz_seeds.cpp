@@ -11,6 +11,7 @@
 #include "pagefile/sprite_shape.h"
 #include "pagefile/wav.h"
 #include "vgagraph/huffman.h"
+#include "vgagraph/screen_block.h"
 #include "vgagraph/vga_chunks.h"
 
 namespace {
@@ -165,6 +166,9 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     vgaSet.insert(vgaSet.end(), vgaHead.begin(), vgaHead.end());
     vgaSet.insert(vgaSet.end(), vgaGraph.begin(), vgaGraph.end());
     seeds["vgaset_fuzz"] = {vgaSet};
+    ScreenBlock block(3, 2);
+    block.cells.assign(12, 0x4E);
+    seeds["screens_fuzz"] = {withChoice(0, encodeScreenClip(block)), withChoice(1, Bytes(4000, 0xB1))};
 
     const Bytes pageFile = smallPageFile();
     Bytes shape = CompressShapeSimple(Bytes(kLowResBytes, 4), kLowResSide);

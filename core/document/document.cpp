@@ -6,9 +6,16 @@
 #include "level/map_objects.h"
 
 Document::Document(Prompter& prompter) : palette(wolfensteinPalette()), m_prompter(&prompter) {
-    state.onChangedFlag = [this](DataKind kind) { changedFlagChanged.notify(kind); };
+    state.onChangedFlag = [this](DataKind kind) {
+        // A save of the screens makes the current step the one the file holds.
+        if (kind == DataKind::Screens && !state.changed(kind) && !screenHistory.isClean())
+            screenHistory.setClean();
+        changedFlagChanged.notify(kind);
+    };
     // Undoing back to the saved state makes the maps unchanged again, and away from it changed.
     mapHistory.cleanChanged.connect([this](bool clean) { setChanged(DataKind::Maps, !clean); });
+    screenHistory.cleanChanged.connect(
+        [this](bool clean) { setChanged(DataKind::Screens, !clean); });
     mapHistory.changed.connect([this] { mapsEdited.notify(); });
     soundHistory.cleanChanged.connect(
         [this](bool clean) { setChanged(DataKind::Sounds, !clean); });
@@ -98,6 +105,11 @@ void Document::pushSoundEdit(std::unique_ptr<UndoCommand> command) {
 void Document::soundsReplaced() {
     soundHistory.clear();
     soundsLoaded.notify();
+}
+
+void Document::screensReplaced() {
+    screenHistory.clear();
+    screensLoaded.notify();
 }
 
 bool Document::loadPalette(const std::string& name) {

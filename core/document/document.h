@@ -70,6 +70,8 @@ public:
     UndoHistory mapHistory;
     // The same for the sound list (insert, remove, import).
     UndoHistory soundHistory;
+    // Every edit of a text screen is a step here; its clean point is the screens' saved state.
+    UndoHistory screenHistory;
     // Shared by the imports and the resolution conversions of the image pages.
     NearestColorCache nearestColors;
 
@@ -100,6 +102,8 @@ public:
     void pushSoundEdit(std::unique_ptr<UndoCommand> command);
     // The sounds were replaced by a load.
     void soundsReplaced();
+    // The same for the text screens (a load of the screens or of the whole VGAGRAPH set).
+    void screensReplaced();
 
     bool loadPalette(const std::string& name);
     void setPalette(const Palette& palette);
@@ -116,6 +120,8 @@ public:
     Signal<> soundsEdited;
     // The sounds were replaced by a load.
     Signal<> soundsLoaded;
+    // The text screens were replaced by a load.
+    Signal<> screensLoaded;
     Signal<DataKind> changedFlagChanged;
     Signal<DataKind> loadedChanged;
     Signal<> pensChanged;

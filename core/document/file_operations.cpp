@@ -157,6 +157,8 @@ public:
             return false;
         m_doc.lastVgaGraph = m_job->files.graph;
         m_doc.lastVgaHead = m_job->files.head;
+        if (m_kind == VgaLoadKind::Complete || m_kind == VgaLoadKind::Screens)
+            m_doc.screensReplaced();
         for (DataKind kind : {DataKind::Graphics, DataKind::Fonts, DataKind::Tile8s, DataKind::Screens})
             m_doc.loadedChanged.notify(kind);
         return true;

@@ -17,6 +17,8 @@
 #include "pagefile/tex_device.h"
 #include "pagefile/textures_page.h"
 #include "ui/shell_fixture.h"
+#include "view3d/view_document.h"
+#include "view3d/view_renderer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -547,4 +549,52 @@ TEST(ColorClickCtrl, ClicksChooseTheSwatchUnderThePointer) {
     QTest::mouseMove(&grid, QPoint(40, 4));
     QTest::mouseRelease(&grid, Qt::LeftButton, {}, QPoint(40, 4));
     EXPECT_EQ(picked, (std::vector<int>{0, 4}));
+}
+
+// The 3D view draws from the walls the page edits: a wall painted over shows in the next frame.
+TEST(TexturesPage, PaintedWallShowsInTheThreeDView) {
+    REQUIRE_GAME_DATA();
+    Shell shell;
+    ASSERT_TRUE(shell.dialog->files().LoadMaps(shell.gameFile("GAMEMAPS.WL1"), std::nullopt));
+    shell.loadPageFile();
+    Document& doc = shell.dialog->document();
+    ViewRenderer renderer;
+    ViewLevel level;
+    auto frame = [&] {
+        ViewState view;
+        const ViewScene scene = viewScene(doc, nullptr);
+        level.rebuild(scene.planes, doc.vocabulary, view);
+        renderer.render(scene, level, view);
+        return renderer.frame();
+    };
+    const IndexedImage before = frame();
+    // The first column whose ray ends on a plain wall (not a door or its jamb).
+    int column = 0, code = 0;
+    for (; column < 600 && code == 0; ++column)
+        if (const std::optional<ViewCell> hit = renderer.wallHit(column))
+            if (const int cell = level.cell(hit->x, hit->y); cell > 0 && cell < kCellJambBit)
+                code = cell;
+    ASSERT_GT(code, 0);
+    --column;
+
+    // That wall's texture (light or dark side, whichever the ray met), filled with one colour by
+    // the rectangle tool; the other side's edit is undone again.
+    auto* page = shell.page<CProp5Textures>("Textures");
+    pickColor(*page, 15);
+    page->runCommand(imagecmd::Rectangle);
+    bool shown = false;
+    for (int texture : {2 * code - 2, 2 * code - 1}) {
+        page->scrollBar()->setValue(texture);
+        stroke(*page, {{0, 0}, {63, 63}});
+        if ((shown = frame().at(column, 187) == 15))
+            break;
+        action(*page, imagecmd::Undo)->trigger();
+        ASSERT_EQ(frame(), before);
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_NE(before.at(column, 187), 15);
+    action(*page, imagecmd::Undo)->trigger();
+    EXPECT_EQ(frame(), before);
+    action(*page, imagecmd::Redo)->trigger();
+    EXPECT_EQ(frame().at(column, 187), 15);
 }

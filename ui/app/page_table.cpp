@@ -10,7 +10,7 @@
 #include "pagefile/prop13_sounds.h"
 #include "pagefile/sprites_page.h"
 #include "pagefile/textures_page.h"
-#include "vgagraph/text_screen_preview.h"
+#include "vgagraph/screens_page.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -50,9 +50,11 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
     m_mapPreview = new CMapPreview(mapEdit);
     mapEditLayout->addWidget(m_mapPreview, 1);
 
-    auto* screens = emptyPage("Screens");
-    m_screenPreview = new CTextScreenPreview(screens);
-    static_cast<QVBoxLayout*>(screens->layout())->addWidget(m_screenPreview, 0, Qt::AlignCenter);
+    m_screens = new CLazyPage("Screens", [this] {
+        auto* page = new CProp11Screens(m_doc);
+        connect(page, &CProp11Screens::appMessage, this, &CPageTable::appMessage);
+        return page;
+    });
 
     m_sheet->addTab(mapEdit, "MapEdit");
     for (const char* caption : {"3DEdit", "Walls", "Objects", "Floors"})
@@ -70,7 +72,7 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
                                       })},
                                      {"Music", placeholderPage("Music")}}),
                     "Audio");
-    m_sheet->addTab(screens, "Screens");
+    m_sheet->addTab(m_screens, "Screens");
     m_config = new CLazyPage("Config", std::move(makeConfig));
     m_sheet->addTab(nested("Customize", {{"Config", m_config},
                                          {"Palette", placeholderPage("Palette")},
@@ -80,17 +82,16 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
     m_doc.currentMapChanged.connect([this](int) { refreshMapPreview(); });
     m_doc.mapsEdited.connect([this] { refreshMapPreview(); });
     m_doc.symbolsChanged.connect([this] { refreshMapPreview(); });
-    m_doc.loadedChanged.connect([this](DataKind kind) {
-        if (kind == DataKind::Screens)
-            refreshScreenPreview();
-    });
     // The 3D page places its camera itself; the sheet only brings it forward.
     m_doc.showIn3D.connect([this](int, int) { m_sheet->setCurrentIndex(k3DEditPage); });
     refreshMapPreview();
-    refreshScreenPreview();
 }
 
 QWidget* CPageTable::configContent() { return m_config->content(); }
+
+CProp11Screens* CPageTable::screensPage() {
+    return static_cast<CProp11Screens*>(m_screens->content());
+}
 
 QWidget* CPageTable::nested(const QString& caption, const QList<QPair<QString, QWidget*>>& pages) {
     auto* page = new QWidget;
@@ -125,11 +126,4 @@ void CPageTable::refreshMapPreview() {
         }
     }
     m_mapPreview->setPicture(image);
-}
-
-void CPageTable::refreshScreenPreview() {
-    if (m_doc.state.loaded(DataKind::Screens) && !m_doc.graphics.screens().empty())
-        m_screenPreview->setCells(m_doc.graphics.screens().front().cells());
-    else
-        m_screenPreview->setCells(m_doc.builtinScreen);
 }

@@ -84,12 +84,17 @@ CTessarandDlg::~CTessarandDlg() {
     if (m_config && m_config->hasPendingChanges())
         m_config->takeOverSettings();
     m_doc->shutDown();
+    // Pages hiding as they go ask for nothing any more.
+    disconnect(m_pages, nullptr, this, nullptr);
     // Pages and controls watch the document; they go before it does.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void CTessarandDlg::connectDocument() {
     connect(m_toolbar, &CMainToolbar::commandTriggered, this, &CTessarandDlg::runCommand);
+    connect(m_pages, &CPageTable::appMessage, this, [this](unsigned message, quintptr wParam) {
+        sendAppMessage(AppMessage(message), wParam);
+    });
     connect(m_pages->mapNavigation(), &CMapNavigation::commandTriggered, this,
             &CTessarandDlg::runCommand);
     connect(m_files, &CLoadSaveController::extensionLoaded, this,
@@ -204,7 +209,7 @@ QTabWidget* CTessarandDlg::nestedSheet(const QString& caption) const {
 }
 CMapNavigation* CTessarandDlg::mapNavigation() const { return m_pages->mapNavigation(); }
 CMapPreview* CTessarandDlg::mapPreview() const { return m_pages->mapPreview(); }
-CTextScreenPreview* CTessarandDlg::screenPreview() const { return m_pages->screenPreview(); }
+CProp11Screens* CTessarandDlg::screensPage() const { return m_pages->screensPage(); }
 bool CTessarandDlg::wideMode() const { return m_frame->wideMode(); }
 QScrollArea* CTessarandDlg::scrollArea() const { return m_frame; }
 

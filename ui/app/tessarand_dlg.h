@@ -21,7 +21,7 @@ class CProgressDlg;
 class CPropConfig;
 class CStatusPanel;
 class CStatusPresenter;
-class CTextScreenPreview;
+class CProp11Screens;
 class CWindowFrame;
 class QAction;
 class QScrollArea;
@@ -80,7 +80,8 @@ public:
     CPropConfig* configPage();
     CMapNavigation* mapNavigation() const;
     CMapPreview* mapPreview() const;
-    CTextScreenPreview* screenPreview() const;
+    // Built when the Screens page is first shown, or when something needs it.
+    CProp11Screens* screensPage() const;
     bool wideMode() const;
     QScrollArea* scrollArea() const;
     // The 72 x 288 colour picker grid in the current palette.
