@@ -101,6 +101,8 @@ bool makeOutputFolder(CliContext& context, const std::filesystem::path& folder);
 bool inputsUnchanged(CliContext& context);
 // Writes one output file through safe writing; false after a message.
 bool writeOutputFile(CliContext& context, const std::filesystem::path& path, ByteView data);
+// A number of up to nine decimal digits (an index from 0); nothing for anything else.
+std::optional<size_t> parseIndex(const std::string& text);
 // prefix + the number with at least `digits` digits + suffix: numberedName("wall", 7, 3, "")
 // is "wall007".
 std::string numberedName(const std::string& prefix, size_t number, int digits,
@@ -111,8 +113,6 @@ bool exportNumbered(CliContext& context, const std::filesystem::path& folder, si
                     const std::function<std::string(size_t)>& name,
                     const std::function<std::optional<Bytes>(size_t)>& encode);
 
-// A 0-based item number typed on the command line (digits only); nothing otherwise.
-std::optional<size_t> parseIndex(const std::string& text);
 // The maps of the chosen extension. Nothing when the folder has no map file (*failed false) or
 // they could not be read whole (the loader has printed why; *failed true).
 class MapSet;

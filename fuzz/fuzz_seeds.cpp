@@ -3,6 +3,7 @@
 #include "common/job.h"
 #include "common/prompter.h"
 #include "image/bmp.h"
+#include "image/png_write.h"
 #include "maps/map_exchange.h"
 #include "maps/map_files.h"
 #include "maps/map_set.h"
@@ -181,7 +182,8 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     Palette palette;
     const Bytes bmp = encodeBmp8(image, palette);
     seeds["image_fuzz"] = {withChoice(0, bmp), withChoice(1, bmp), withChoice(2, bmp),
-                           withChoice(3, encodeWav8(Bytes{128, 140, 120}, 7042))};
+                           withChoice(3, encodeWav8(Bytes{128, 140, 120}, 7042)),
+                           withChoice(4, encodePng8(image, palette))};
 
     seeds["text_fuzz"] = {
         withChoice(0, text("WL6 wolf3d Wolfenstein\nSOD spear Spear\n")),

@@ -11,6 +11,7 @@
 #include "common/prompter.h"
 #include "common/signal.h"
 #include "document/pens.h"
+#include "image/nearest_color.h"
 #include "image/palette.h"
 #include "level/builtin_resources.h"
 #include "level/symbol_image.h"
@@ -76,6 +77,8 @@ public:
     UndoHistory soundHistory;
     // Every edit of a text screen is a step here; its clean point is the screens' saved state.
     UndoHistory screenHistory;
+    // Shared by the imports and the resolution conversions of the image pages.
+    NearestColorCache nearestColors;
 
     // The codes on the two mouse buttons, shared by the map, the 3D view and the status panel.
     PenPair leftPen, rightPen;
@@ -139,6 +142,9 @@ public:
     Signal<> pensChanged;
     // The cell under the mouse in the map or the 3D view: {x, y, object, wall}.
     Signal<CellReport> cursorMoved;
+    // Pixels of the walls or the sprites changed (an edit, an undo, an import, a conversion):
+    // the pictures that show them follow.
+    Signal<PageKind> pageImagesChanged;
     // A setting changed by a load (the RLEW tag in use).
     Signal<> settingsChanged;
     // The map control's goto-3D tool: show the 3D view standing in cell (x, y).

@@ -88,8 +88,12 @@ public:
         const DataKind kind = dataKindOfPage(m_load.kind());
         if (kind == DataKind::Sounds)
             m_doc.soundsReplaced();
+        const bool reload = m_doc.state.loaded(kind);
         m_doc.setLoaded(kind, true);
         m_doc.setChanged(kind, false);
+        // A second load replaces the data too: the pages hear it as they hear the first.
+        if (reload)
+            m_doc.loadedChanged.notify(kind);
         return true;
     }
     const char* operationName() const override { return "CTessarandDlg::LoadTextures()"; }

@@ -9,6 +9,8 @@
 #include "level/tile_windows.h"
 #include "music/pp_music.h"
 #include "pagefile/prop13_sounds.h"
+#include "pagefile/sprites_page.h"
+#include "pagefile/textures_page.h"
 #include "vgagraph/screens_page.h"
 
 #include <QLabel>
@@ -60,8 +62,10 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
     for (const auto& [caption, kind] : lists)
         m_sheet->addTab(new CLazyPage(caption, [this, kind] { return new CTileListPage(m_doc, kind); }),
                         caption);
-    for (const char* caption : {"Textures", "Sprites"})
-        m_sheet->addTab(placeholderPage(caption), caption);
+    m_sheet->addTab(new CLazyPage("Textures", [this] { return new CProp5Textures(m_doc); }),
+                    "Textures");
+    m_sheet->addTab(new CLazyPage("Sprites", [this] { return new CProp6Sprites(m_doc); }),
+                    "Sprites");
     m_sheet->addTab(nested("VGAGraph", {{"Graphics", placeholderPage("Graphics")},
                                         {"Fonts", placeholderPage("Fonts")},
                                         {"Tile 8s", placeholderPage("Tile 8s")}}),

@@ -10,6 +10,7 @@ CSpritePicCtrl::CSpritePicCtrl(Document& document, QWidget* parent)
     m_connections.connect(m_doc.paletteChanged, [this] { update(); });
     m_connections.connect(m_doc.loadedChanged, [this](DataKind) { update(); });
     m_connections.connect(m_doc.vocabularyChanged, [this] { update(); });
+    m_connections.connect(m_doc.pageImagesChanged, [this](PageKind) { update(); });
 }
 
 void CSpritePicCtrl::setObject(uint16_t code) {

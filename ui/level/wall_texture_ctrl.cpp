@@ -15,6 +15,7 @@ CWallTextureCtrl::CWallTextureCtrl(Document& document, QWidget* parent)
     m_connections.connect(m_doc.paletteChanged, refresh);
     m_connections.connect(m_doc.loadedChanged, [refresh](DataKind) { refresh(); });
     m_connections.connect(m_doc.vocabularyChanged, refresh);
+    m_connections.connect(m_doc.pageImagesChanged, [refresh](PageKind) { refresh(); });
 }
 
 void CWallTextureCtrl::setTexture(int texture) {

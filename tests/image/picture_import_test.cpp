@@ -1,4 +1,7 @@
-#include "image/bmp_import.h"
+#include "image/bmp.h"
+#include "image/picture_import.h"
+#include "image/png_write.h"
+#include "test_device.h"
 
 #include "common/file_io.h"
 #include "support/bmp_builder.h"
@@ -11,7 +14,7 @@ namespace {
 using testdata::bmp24;
 
 // An image page's device, as far as an import sees it.
-class Device : public BmpImportTarget {
+class Device : public PictureImportTarget {
 public:
     Device(int w, int h, uint8_t fill) : image(w, h, fill) {}
     int width() const override { return image.width; }
@@ -41,7 +44,7 @@ struct Import {
         for (PromptAnswer a : answers)
             prompter.script(a);
         JobContext context(progress, prompter);
-        return importBmp(dir / "in.bmp", device, wolfensteinPalette(), cache, context);
+        return importPicture(dir / "in.bmp", device, wolfensteinPalette(), cache, context);
     }
 };
 
@@ -212,10 +215,124 @@ TEST(BmpImport, QuestionsAndRefusals) {
     Device device(4, 4, 0);
     Import import;
     JobContext context(import.progress, import.prompter);
-    EXPECT_EQ(importBmp("/nonexistent/x.bmp", device, wolfensteinPalette(), import.cache, context),
-              JobResult::Failure);
+    EXPECT_EQ(
+        importPicture("/nonexistent/x.bmp", device, wolfensteinPalette(), import.cache, context),
+        JobResult::Failure);
     ASSERT_EQ(import.prompter.prompts().size(), 1u);
     EXPECT_EQ(import.prompter.prompts()[0].title, "Cannot open file:");
+}
+
+// PNG and BMP take the same road: the same picture gives the same pixels, resampled or copied,
+// and a picture stored top row first arrives upright.
+TEST(PictureImport, PngAndBmpOfOnePictureImportAlike) {
+    auto colorOf = [](int x, int y) {
+        return Rgb{uint8_t(x * 2), uint8_t(255 - y * 2), uint8_t((x * y) % 256)};
+    };
+    std::vector<Rgb> pixels;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            pixels.push_back(colorOf(x, y));
+    Bytes bottomUp = bmp24(128, 128, colorOf);
+    // The same rows stored top row first, with a negative height.
+    Bytes topDown(bottomUp.begin(), bottomUp.begin() + 54);
+    ByteWriter(topDown).patchU32(22, uint32_t(-128));
+    const size_t row = 128 * 3;
+    for (int y = 127; y >= 0; --y)
+        topDown.insert(topDown.end(), bottomUp.begin() + 54 + long(size_t(y) * row),
+                       bottomUp.begin() + 54 + long(size_t(y + 1) * row));
+    const Bytes png = encodePngRgb(128, 128, pixels.data());
+    for (PromptAnswer answer : {PromptAnswer::Yes, PromptAnswer::No}) {
+        SCOPED_TRACE(answer == PromptAnswer::Yes ? "resampled" : "copied");
+        Device reference(64, 64, 0);
+        ASSERT_EQ(Import().run(bottomUp, reference, {answer}), JobResult::Success);
+        for (const Bytes* file : std::vector<const Bytes*>{&topDown, &png}) {
+            Device device(64, 64, 0);
+            ASSERT_EQ(Import().run(*file, device, {answer}), JobResult::Success);
+            EXPECT_EQ(device.image, reference.image);
+        }
+        if (answer == PromptAnswer::No)
+            EXPECT_EQ(reference.image.at(10, 3),
+                      NearestColor(wolfensteinPalette(), colorOf(10, 3)));
+    }
+}
+
+// An indexed PNG in the current palette keeps its indices, also where two entries share a
+// colour, as an 8-bit BMP does.
+TEST(PictureImport, IndexedPngInThePaletteImportsIndexForIndex) {
+    IndexedImage source(16, 16);
+    for (int i = 0; i < 256; ++i)
+        source.set(i % 16, i / 16, uint8_t(i));
+    Device device(16, 16, 0);
+    Import import;
+    ASSERT_EQ(import.run(encodePng8(source, wolfensteinPalette()), device), JobResult::Success);
+    EXPECT_TRUE(import.prompter.empty());
+    EXPECT_EQ(device.image, source);
+}
+
+// Every refusal comes before the image is touched: the pixels and the history stay.
+TEST(PictureImport, BadFilesLeaveTheImageAndItsHistory) {
+    const Bytes good = bmp24(8, 8, [](int x, int) { return wolf(x); });
+    auto patched = [&](size_t at, uint32_t value) {
+        Bytes copy = good;
+        ByteWriter(copy).patchU32(at, value);
+        return copy;
+    };
+    // An 8-bit BMP whose pixels start right after the header: no colour table.
+    Bytes huge = patched(18, 30000);
+    ByteWriter(huge).patchU32(22, 30000);
+    Bytes noTable = patched(10, 54);
+    ByteWriter(noTable).patchU16(28, 8);
+    const Bytes png = encodePng8(IndexedImage(8, 8, 3), wolfensteinPalette());
+    Bytes pngHuge = png;
+    for (size_t at : {16, 20}) // width and height 30000, the CRC left wrong
+        ByteWriter(pngHuge).patchU32(at, 0x30750000);
+    struct Case {
+        const char* name;
+        std::string fileName;
+        Bytes data;
+        std::string title, text;
+    };
+    const Prompt notBitmap = bmpProblemPrompt(BmpProblem::NotBitmap);
+    const Prompt tooLarge = bmpProblemPrompt(BmpProblem::TooLarge);
+    const std::vector<Case> cases = {
+        {"bmpTruncated", "a.bmp", Bytes(good.begin(), good.begin() + 30), notBitmap.title,
+         notBitmap.text},
+        {"bmpHuge", "a.bmp", huge, tooLarge.title, tooLarge.text},
+        {"bmpZero", "a.bmp", patched(18, 0), "File format error!", "This bitmap has no pixels!"},
+        {"bmpNoTable", "a.bmp", noTable, "File format error!", "This bitmap has no colour table!"},
+        {"bmpRle", "a.bmp", patched(30, 1), "Unsupported file format",
+         "Sorry, but compressed bitmaps aren't supported!\nPlease save as uncompressed bitmap."},
+        {"bmpGarbage", "a.bmp", Bytes(300, 0x5A), notBitmap.title, notBitmap.text},
+        {"pngTruncated", "a.png", Bytes(png.begin(), png.begin() + 20), "File format error!",
+         "This PNG image is damaged: the file ends too early"},
+        {"pngHuge", "a.png", pngHuge, tooLarge.title, tooLarge.text},
+        {"pngGarbage", "a.png", Bytes(300, 0x5A), "File format error!", "Not a PNG image!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDevice device(8, 8, 0);
+        device.image = patterned(8, 8);
+        device.SetLeftColor(222);
+        drag(*makeDrawTools(device)[0], {{0, 0}, {7, 7}});
+        const IndexedImage before = device.image;
+        const int used = device.undoRing().usedBytes();
+
+        testdata::TempDir dir;
+        ASSERT_TRUE(writeWholeFile(dir / c.fileName, c.data));
+        RecordingPrompter prompter;
+        NullProgress progress;
+        NearestColorCache cache;
+        JobContext context(progress, prompter);
+        EXPECT_EQ(importPicture(dir / c.fileName, device, wolfensteinPalette(), cache, context),
+                  JobResult::Failure);
+        ASSERT_EQ(prompter.prompts().size(), 1u);
+        EXPECT_EQ(prompter.prompts()[0].title, c.title);
+        EXPECT_EQ(prompter.prompts()[0].text, c.text);
+        EXPECT_EQ(device.image, before);
+        EXPECT_EQ(device.undoRing().usedBytes(), used);
+        device.Undo();
+        EXPECT_EQ(device.image, patterned(8, 8));
+    }
 }
 
 } // namespace

@@ -1,9 +1,12 @@
-#include "image/bmp_import.h"
+#include "image/picture_import.h"
 
 #include "common/file_io.h"
+#include "image/bmp.h"
+#include "image/png_read.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -15,29 +18,62 @@ void percentLine(JobContext& context, int percent) {
     context.progress().setCount(text);
 }
 
+// 4096 x 4096; PNG pictures are held to the same.
+constexpr uint64_t kMaxImportPixels = uint64_t(1) << 24;
+
 // Index 14 for depths without pixels we can read, as the import always did.
 constexpr uint8_t kUnreadablePixelIndex = 14;
 
 } // namespace
 
-std::optional<BmpPicture> openBmpForImport(const std::filesystem::path& path, JobContext& context) {
+std::unique_ptr<PictureSource> openPictureForImport(const std::filesystem::path& path,
+                                                    JobContext& context) {
     context.title("Loading bitmap header...");
     context.progress().setCount("");
     context.position(0);
     std::optional<Bytes> data = readWholeFile(path);
     if (!data) {
         context.prompter().tell("Cannot open file:", path.string(), PromptIcon::Exclamation);
-        return std::nullopt;
+        return nullptr;
+    }
+    // The first bytes decide; a file that is neither is refused in the words of the format its
+    // name promises.
+    std::string extension = path.extension().string();
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (hasPngSignature(*data) ||
+        (extension == ".png" && !(data->size() >= 2 && (*data)[0] == 'B' && (*data)[1] == 'M'))) {
+        PngProblem problem = PngProblem::None;
+        std::string detail;
+        std::optional<PngPicture> picture = decodePng(*data, &problem, &detail);
+        if (!picture) {
+            context.prompter().ask(pngProblemPrompt(problem, detail));
+            return nullptr;
+        }
+        return std::make_unique<PngPicture>(std::move(*picture));
     }
     BmpProblem problem = BmpProblem::None;
     std::optional<BmpPicture> picture = parseBmp(std::move(*data), &problem);
-    if (!picture)
+    if (!picture) {
         context.prompter().ask(bmpProblemPrompt(problem));
-    return picture;
+        return nullptr;
+    }
+    // A header promising far more than any picture to import is not believed.
+    if (uint64_t(picture->width()) * uint64_t(picture->height()) > kMaxImportPixels) {
+        context.prompter().ask(bmpProblemPrompt(BmpProblem::TooLarge));
+        return nullptr;
+    }
+    // Indices without a table would all come out black.
+    if (picture->indexed() && picture->colorTable().empty()) {
+        context.prompter().tell("File format error!", "This bitmap has no colour table!",
+                                PromptIcon::Exclamation);
+        return nullptr;
+    }
+    return std::make_unique<BmpPicture>(std::move(*picture));
 }
 
-std::optional<IndexedImage> resampleBmp(const BmpPicture& picture, int width, int height,
-                                        NearestColorCache& cache, JobContext& context) {
+std::optional<IndexedImage> resamplePicture(const PictureSource& picture, int width, int height,
+                                            NearestColorCache& cache, JobContext& context) {
     context.title("Resampling image to current resolution...");
     IndexedImage out(std::max(width, 0), std::max(height, 0));
     if (out.empty())
@@ -86,14 +122,14 @@ std::optional<IndexedImage> resampleBmp(const BmpPicture& picture, int width, in
     return out;
 }
 
-std::optional<IndexedImage> copyBmp(const BmpPicture& picture, int width, int height,
-                                    const Palette& palette, NearestColorCache& cache,
-                                    JobContext& context) {
+std::optional<IndexedImage> copyPicture(const PictureSource& picture, int width, int height,
+                                        const Palette& palette, NearestColorCache& cache,
+                                        JobContext& context) {
     context.title("Converting colors to wolf palette...");
     const int w = std::max(0, std::min(width, picture.width()));
     const int h = std::max(0, std::min(height, picture.height()));
     IndexedImage out(w, h);
-    const bool readable = picture.supportedDepth();
+    const bool readable = picture.readable();
     const bool indexed = readable && picture.indexed();
     std::array<uint8_t, 256> indexMap{};
     if (indexed) {
@@ -126,16 +162,18 @@ std::optional<IndexedImage> copyBmp(const BmpPicture& picture, int width, int he
     return out;
 }
 
-JobResult importBmp(const std::filesystem::path& path, BmpImportTarget& target,
-                    const Palette& palette, NearestColorCache& cache, JobContext& context) {
-    std::optional<BmpPicture> picture = openBmpForImport(path, context);
+JobResult prepareImport(const std::filesystem::path& path, const ImportTargetShape& shape,
+                        const Palette& palette, NearestColorCache& cache, JobContext& context,
+                        PreparedImport& result) {
+    std::unique_ptr<PictureSource> picture = openPictureForImport(path, context);
     if (!picture)
         return JobResult::Failure;
 
     bool resample = false;
-    if (picture->width() != target.width() || picture->height() != target.height()) {
-        bool resized = false;
-        if (target.resizable()) {
+    int width = shape.width, height = shape.height;
+    result.resize = false;
+    if (picture->width() != shape.width || picture->height() != shape.height) {
+        if (shape.resizable) {
             PromptAnswer answer = context.prompter().ask(
                 {"Picture doesn't fit!",
                  "The picture is larger than the current chunk.\nDo you want me to resize the "
@@ -144,12 +182,12 @@ JobResult importBmp(const std::filesystem::path& path, BmpImportTarget& target,
             if (answer == PromptAnswer::Cancel)
                 return JobResult::Failure;
             if (answer == PromptAnswer::Yes) {
-                if (!target.resize(picture->width(), picture->height()))
-                    return JobResult::Failure;
-                resized = true;
+                result.resize = true;
+                width = picture->width();
+                height = picture->height();
             }
         }
-        if (!resized) {
+        if (!result.resize) {
             PromptAnswer answer = context.prompter().ask(
                 {"Resample picture?",
                  "Do you want me to resample the picture to this chunk's size?\n(Otherwise I will "
@@ -173,16 +211,35 @@ JobResult importBmp(const std::filesystem::path& path, BmpImportTarget& target,
 
     cache.prepare(palette);
     std::optional<IndexedImage> image =
-        resample ? resampleBmp(*picture, target.width(), target.height(), cache, context)
-                 : copyBmp(*picture, target.width(), target.height(), palette, cache, context);
+        resample ? resamplePicture(*picture, width, height, cache, context)
+                 : copyPicture(*picture, width, height, palette, cache, context);
     if (!image)
         return JobResult::Failure;
-    target.beginImport();
-    for (int y = 0; y < image->height; ++y)
-        for (int x = 0; x < image->width; ++x)
-            target.setPixel(x, y, image->at(x, y));
-    target.endImport(image->width, image->height);
+    result.pixels = std::move(*image);
     context.progress().setCount("100 %");
     context.position(102);
     return JobResult::Success;
+}
+
+bool applyImport(const PreparedImport& prepared, PictureImportTarget& target) {
+    const IndexedImage& image = prepared.pixels;
+    if (prepared.resize && !target.resize(image.width, image.height))
+        return false;
+    target.beginImport();
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            target.setPixel(x, y, image.at(x, y));
+    target.endImport(image.width, image.height);
+    return true;
+}
+
+JobResult importPicture(const std::filesystem::path& path, PictureImportTarget& target,
+                        const Palette& palette, NearestColorCache& cache, JobContext& context) {
+    PreparedImport prepared;
+    const JobResult result =
+        prepareImport(path, {target.width(), target.height(), target.resizable()}, palette, cache,
+                      context, prepared);
+    if (result != JobResult::Success)
+        return result;
+    return applyImport(prepared, target) ? JobResult::Success : JobResult::Failure;
 }
