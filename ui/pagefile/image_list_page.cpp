@@ -3,11 +3,11 @@
 #include "app/image_commands.h"
 #include "common/color_click_ctrl.h"
 #include "common/draw_editor_ctrl.h"
-#include "common/file_dialogs.h"
+#include "common/image_exchange.h"
+#include "common/image_keys.h"
 #include "common/image_page_toolbar.h"
 #include "common/progress_dialog.h"
 #include "document/document.h"
-#include "image/picture_import.h"
 #include "pagefile/hires_dialog.h"
 #include "pagefile/tex_device.h"
 #include "pagefile/texture_small.h"
@@ -23,11 +23,6 @@ namespace {
 
 constexpr int kEditorTop = 32;
 constexpr int kWheelStep = 60;
-
-// Import reads BMP and PNG; export writes what the name ends in.
-const char* const kImportFilter =
-    "Bitmaps and PNG images|*.BMP;*.PNG|Bitmap|*.BMP|PNG image|*.PNG|All files|*.*||";
-const char* const kExportFilter = "Bitmap|*.BMP|PNG image|*.PNG|All files|*.*||";
 
 } // namespace
 
@@ -263,15 +258,7 @@ void CImageListPage::imagesEdited() {
 }
 
 QString CImageListPage::chooseFile(const QString& title, bool save) {
-    if (m_chooseFile)
-        return m_chooseFile(title, save);
-    FileDialogOptions options;
-    options.title = title;
-    options.defaultName = "*.BMP";
-    options.filter = save ? kExportFilter : kImportFilter;
-    options.save = save;
-    options.defaultSuffix = save ? "bmp" : "";
-    return runFileDialog(this, options);
+    return m_chooseFile ? m_chooseFile(title, save) : chooseImageFile(this, title, save);
 }
 
 void CImageListPage::importImage() {
@@ -280,20 +267,7 @@ void CImageListPage::importImage() {
     const QString path = chooseFile("Choose bitmap to import...", false);
     if (path.isEmpty())
         return;
-    m_device->DropSelection();
-    const ImportTargetShape shape{m_device->width(), m_device->height(), m_device->resizable()};
-    const Palette palette = m_doc.palette;
-    PreparedImport prepared;
-    // The job only reads and converts; the image is written here, after the dialog has gone.
-    const JobResult result = progress().runJob(
-        [&](JobContext& context) {
-            return prepareImport(path.toStdString(), shape, palette, m_doc.nearestColors, context,
-                                 prepared);
-        },
-        m_doc.prompter());
-    if (result != JobResult::Success)
-        return;
-    applyImport(prepared, *m_device);
+    importIntoDevice(*m_device, path, m_doc, progress());
     updateActions();
 }
 
@@ -301,10 +275,8 @@ void CImageListPage::exportImage() {
     if (!m_device->hasImage())
         return;
     const QString path = chooseFile(m_kind.exportTitle, true);
-    if (path.isEmpty())
-        return;
-    if (!m_device->exportPicture(path.toStdString(), m_doc.palette))
-        m_doc.prompter().tell("Cannot Write", path.toStdString());
+    if (!path.isEmpty())
+        exportFromDevice(*m_device, path, m_doc);
 }
 
 void CImageListPage::insertAfterCurrent() {
@@ -383,38 +355,10 @@ void CImageListPage::toggleHiRes() {
 
 // ---- keys and wheel ----
 
-bool CImageListPage::handlesKey(const QKeyEvent* event) const {
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Delete:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return mods == Qt::NoModifier;
-    case Qt::Key_Z:
-        return mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
-    case Qt::Key_Y:
-    case Qt::Key_C:
-    case Qt::Key_X:
-    case Qt::Key_V:
-        return mods == Qt::ControlModifier;
-    case Qt::Key_P:
-    case Qt::Key_I:
-    case Qt::Key_F:
-    case Qt::Key_L:
-    case Qt::Key_R:
-    case Qt::Key_S:
-    case Qt::Key_M:
-        return mods == Qt::NoModifier;
-    default:
-        return false;
-    }
-}
-
 bool CImageListPage::event(QEvent* event) {
     // The window's own Ctrl+Z walks the map history; on this page the keys are the page's.
-    if (event->type() == QEvent::ShortcutOverride && handlesKey(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        imagePageKey(static_cast<QKeyEvent*>(event)).action != ImagePageKey::None) {
         event->accept();
         return true;
     }
@@ -422,46 +366,26 @@ bool CImageListPage::event(QEvent* event) {
 }
 
 void CImageListPage::keyPressEvent(QKeyEvent* event) {
-    if (!handlesKey(event)) {
+    const ImagePageKey key = imagePageKey(event);
+    switch (key.action) {
+    case ImagePageKey::None:
         QWidget::keyPressEvent(event);
         return;
-    }
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-    switch (event->key()) {
-    case Qt::Key_Escape:
+    case ImagePageKey::CancelTool:
         m_editor->cancelTool();
         break;
-    case Qt::Key_Delete:
+    case ImagePageKey::ClearSelection:
         m_device->ClearSelection();
         break;
-    case Qt::Key_Home:
+    case ImagePageKey::First:
         showImage(0);
         break;
-    case Qt::Key_End:
+    case ImagePageKey::Last:
         if (imageCount() > 0)
             showImage(imageCount() - 1);
         break;
-    case Qt::Key_Z:
-        runCommand(shift ? imagecmd::Redo : imagecmd::Undo);
-        break;
-    case Qt::Key_Y:
-        runCommand(imagecmd::Redo);
-        break;
-    case Qt::Key_C:
-        runCommand(imagecmd::Copy);
-        break;
-    case Qt::Key_X:
-        runCommand(imagecmd::Cut);
-        break;
-    case Qt::Key_V:
-        runCommand(imagecmd::Paste);
-        break;
-    default:
-        for (int tool = 0; tool < kDrawToolCount; ++tool) {
-            const std::string key = imageCommandKey(commandOfDrawTool(tool));
-            if (key.size() == 1 && event->key() == Qt::Key_A + (key[0] - 'A'))
-                setTool(tool);
-        }
+    case ImagePageKey::Command:
+        runCommand(key.command);
         break;
     }
     event->accept();

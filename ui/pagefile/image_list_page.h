@@ -104,8 +104,6 @@ private:
     void imagesEdited();
     void setLoadedHere(bool loaded);
     QString chooseFile(const QString& title, bool save);
-    // Page keys: true when the key is one the page acts on.
-    bool handlesKey(const QKeyEvent* event) const;
 
     Document& m_doc;
     Kind m_kind;
