@@ -6,6 +6,7 @@
 #include "image/bmp.h"
 #include "image/draw_tools.h"
 #include "support/bmp_builder.h"
+#include "support/vga_decoded_set.h"
 #include "vgagraph/font.h"
 #include "vgagraph/font_device.h"
 #include "vgagraph/font_list.h"
@@ -17,6 +18,7 @@
 
 namespace fs = std::filesystem;
 using namespace vgatest;
+using testdata::differingBytes;
 
 namespace {
 
@@ -49,14 +51,6 @@ IndexedImage numbered(int width, int height) {
         for (int x = 0; x < width; ++x)
             image.set(x, y, uint8_t(1 + (x + 3 * y) % 200));
     return image;
-}
-
-std::vector<size_t> differingBytes(const Bytes& a, const Bytes& b) {
-    std::vector<size_t> at;
-    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i])
-            at.push_back(i);
-    return at;
 }
 
 } // namespace
@@ -275,6 +269,46 @@ TEST(GraphDevice, TheFirstPictureWaitsForADictionary) {
         }));
     EXPECT_EQ(asked, "Load graphics dictionary...");
     EXPECT_TRUE(dictionary.loaded());
+    EXPECT_TRUE(prompter.empty());
+}
+
+TEST(GraphDevice, UnchangedPicturesAreSavedAsTheChunksTheyWereReadFrom) {
+    // Picture 1's chunk carries a byte of slack: compressed anew it would lose it.
+    const HuffmanDictionary dictionary = dictionaryFrom(balancedDictionaryBytes());
+    VgaChunks chunks = compressChunks(smallSetContents(), dictionary);
+    chunks.chunks[3].push_back(0xAB);
+    SmallSetFolder set;
+    writeSet(set.dir.path(), chunks, balancedDictionaryBytes());
+    RecordingPrompter prompter;
+    ASSERT_EQ(set.load(VgaLoadKind::Complete, prompter), JobResult::Success);
+    PicturePart& part = set.archive.pictures();
+    EXPECT_EQ(part.unchangedChunk(1, set.archive.dictionary()), &part.stored[1].chunk);
+    // Another tree: the chunk would not decode with it.
+    const HuffmanDictionary other = dictionaryFrom(chainDictionaryBytes());
+    EXPECT_EQ(part.unchangedChunk(1, other), nullptr);
+
+    CGraphDevice device(part);
+    device.setPrompter(&prompter);
+    device.LoadGraphic(0);
+    device.SetLeftColor(5);
+    penDot(device, 1, 1);
+    EXPECT_EQ(part.unchangedChunk(0, set.archive.dictionary()), nullptr);
+    device.pictureInserted(int(insertPicture(part, 0, 6)));
+    ASSERT_EQ(set.save(VgaPartSet::only(VgaPart::Pictures), set.files, prompter),
+              JobResult::Success);
+
+    std::optional<std::vector<int64_t>> offsets =
+        readVgaHeadFile(set.files.head.fullPath(), "VGAHEAD", prompter);
+    std::optional<Bytes> graph = readVgaGraphFile(set.files.graph.fullPath(), "VGAGRAPH", prompter);
+    ASSERT_TRUE(offsets && graph);
+    const VgaChunks saved = VgaChunks::fromFile(*offsets, *graph);
+    ASSERT_EQ(saved.count(), chunks.count() + 1);
+    EXPECT_EQ(saved.chunks[4], chunks.chunks[3]);
+    EXPECT_NE(saved.chunks[2], chunks.chunks[2]);
+    ASSERT_EQ(set.load(VgaLoadKind::Complete, prompter), JobResult::Success);
+    ASSERT_EQ(set.archive.pictures().count(), 3);
+    EXPECT_EQ(set.archive.pictures().pictures[0].at(1, 1), 5);
+    EXPECT_EQ(set.archive.pictures().pictures[1], IndexedImage(64, 64, 6));
     EXPECT_TRUE(prompter.empty());
 }
 
