@@ -40,14 +40,7 @@ struct ScreensShell : ShellFixture {
     CProp11Screens* page = nullptr;
 
     ScreensShell() {
-        std::optional<FolderScan> scan = scanFolder(game.path());
-        EXPECT_TRUE(scan);
-        CLoadAllDlg choose(*scan, QString::fromStdString(game.path().string()), "WL1");
-        dialog->files().LoadAllFiles(choose.selection(), /*compressAll*/ false);
-        EXPECT_TRUE(prompter.empty()) << prompter.prompts()[0].text;
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        loadAllAndShow();
         dialog->sheet()->setCurrentIndex(kScreensTab);
         page = dialog->screensPage();
         page->screenCtrl()->setFocus();

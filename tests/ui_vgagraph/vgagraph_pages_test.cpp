@@ -3,7 +3,6 @@
 // and removed again, the size and width fields with their refusals, and the palette followed.
 #include "app/commands.h"
 #include "app/image_commands.h"
-#include "app/load_all_dialog.h"
 #include "common/color_click_ctrl.h"
 #include "common/draw_editor_ctrl.h"
 #include "common/image_page_toolbar.h"
@@ -63,14 +62,7 @@ struct VgaShell : ShellFixture {
     QTabWidget* inner = nullptr;
 
     VgaShell() {
-        std::optional<FolderScan> scan = scanFolder(game.path());
-        EXPECT_TRUE(scan);
-        CLoadAllDlg choose(*scan, QString::fromStdString(game.path().string()), "WL1");
-        dialog->files().LoadAllFiles(choose.selection(), /*compressAll*/ false);
-        EXPECT_TRUE(prompter.empty());
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        loadAllAndShow();
         dialog->sheet()->setCurrentIndex(kVgaGraphTab);
         inner = dialog->nestedSheet("VGAGraph");
     }

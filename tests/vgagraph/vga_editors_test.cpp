@@ -45,6 +45,32 @@ struct ChangedFlag {
     }
 };
 
+// A device set up as its page sets it up, on pictures or fonts of the test's own.
+struct PictureEditing {
+    PicturePart part;
+    RecordingPrompter prompter;
+    ChangedFlag flag;
+    CGraphDevice device{part};
+
+    explicit PictureEditing(std::vector<IndexedImage> pictures) {
+        part.pictures = std::move(pictures);
+        flag.attach(device, prompter);
+        device.LoadGraphic(0);
+    }
+};
+
+struct FontEditing {
+    std::vector<Bytes> fonts;
+    RecordingPrompter prompter;
+    ChangedFlag flag;
+    CFontDevice device{fonts};
+
+    explicit FontEditing(Bytes font) : fonts{std::move(font)} {
+        flag.attach(device, prompter);
+        device.SetFont(0);
+    }
+};
+
 IndexedImage numbered(int width, int height) {
     IndexedImage image(width, height);
     for (int y = 0; y < height; ++y)
@@ -58,13 +84,8 @@ IndexedImage numbered(int width, int height) {
 // ---- pictures ----
 
 TEST(GraphDevice, APenDotLandsInThePlanesAndIsUndoneAndRedoneThroughTheDevice) {
-    PicturePart part;
-    part.pictures = {IndexedImage(64, 64, 7), numbered(320, 200)};
-    RecordingPrompter prompter;
-    ChangedFlag flag;
-    CGraphDevice device(part);
-    flag.attach(device, prompter);
-    device.LoadGraphic(0);
+    PictureEditing editing({IndexedImage(64, 64, 7), numbered(320, 200)});
+    auto& [part, prompter, flag, device] = editing;
     device.SetLeftColor(200);
     const Bytes before = pictureToPlanar(part.pictures[0]);
 
@@ -113,14 +134,9 @@ TEST(GraphDevice, SizeChangesKeepTheTopLeftAndRefuseWhatTheTableCannotHold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        PicturePart part;
-        part.pictures = {numbered(64, 64)};
+        PictureEditing editing({numbered(64, 64)});
+        auto& [part, prompter, flag, device] = editing;
         const IndexedImage original = part.pictures[0];
-        RecordingPrompter prompter;
-        ChangedFlag flag;
-        CGraphDevice device(part);
-        flag.attach(device, prompter);
-        device.LoadGraphic(0);
         device.SetRightColor(9);
         int resized = 0;
         device.resized.connect([&] { ++resized; });
@@ -156,13 +172,8 @@ TEST(GraphDevice, ABitmapOfAnotherSizeResizesThePictureWhenAskedAsOneUndoStep) {
         writeWholeFile(dir / "wide.bmp", testdata::bmp24(70, 50, [&](int, int) { return red; })));
     ASSERT_TRUE(
         writeWholeFile(dir / "huge.bmp", testdata::bmp24(2000, 4, [&](int, int) { return red; })));
-    PicturePart part;
-    part.pictures = {IndexedImage(64, 64, 7)};
-    RecordingPrompter prompter;
-    ChangedFlag flag;
-    CGraphDevice device(part);
-    flag.attach(device, prompter);
-    device.LoadGraphic(0);
+    PictureEditing editing({IndexedImage(64, 64, 7)});
+    auto& [part, prompter, flag, device] = editing;
     device.SetRightColor(3);
     NullProgress progress;
     NearestColorCache cache;
@@ -196,13 +207,8 @@ TEST(GraphDevice, ABitmapOfAnotherSizeResizesThePictureWhenAskedAsOneUndoStep) {
 }
 
 TEST(GraphDevice, AnEmptyPictureDrawsNothingUntilItIsGivenASize) {
-    PicturePart part;
-    part.pictures = {IndexedImage(0, 0)};
-    RecordingPrompter prompter;
-    ChangedFlag flag;
-    CGraphDevice device(part);
-    flag.attach(device, prompter);
-    device.LoadGraphic(0);
+    PictureEditing editing({IndexedImage(0, 0)});
+    auto& [part, prompter, flag, device] = editing;
     EXPECT_FALSE(device.hasImage());
     penDot(device, 0, 0);
     CFillTool fill(device);
@@ -322,13 +328,9 @@ TEST(FontDevice, WidthsOutside1To100AreRefusedAndTheRestRebuildTheFont) {
     const Case cases[] = {{0, false}, {101, false}, {-3, false}, {1, true}, {100, true}, {8, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        std::vector<Bytes> fonts = {fontContent(4, {{65, 5}, {66, 3}, {67, 2}})};
+        FontEditing editing(fontContent(4, {{65, 5}, {66, 3}, {67, 2}}));
+        auto& [fonts, prompter, flag, device] = editing;
         const Bytes original = fonts[0];
-        RecordingPrompter prompter;
-        ChangedFlag flag;
-        CFontDevice device(fonts);
-        flag.attach(device, prompter);
-        device.SetFont(0);
         ASSERT_TRUE(device.SetCharacter(65));
         int relaid = 0;
         device.layoutChanged.connect([&] { ++relaid; });
@@ -359,12 +361,8 @@ TEST(FontDevice, WidthsOutside1To100AreRefusedAndTheRestRebuildTheFont) {
 }
 
 TEST(FontDevice, ADeletedCharacterLeavesTheListAndComesBackEmpty) {
-    std::vector<Bytes> fonts = {fontContent(4, {{65, 5}, {66, 3}})};
-    RecordingPrompter prompter;
-    ChangedFlag flag;
-    CFontDevice device(fonts);
-    flag.attach(device, prompter);
-    device.SetFont(0);
+    FontEditing editing(fontContent(4, {{65, 5}, {66, 3}}));
+    auto& [fonts, prompter, flag, device] = editing;
     device.SetCharacter(65);
     ASSERT_TRUE(device.SetCurWidth(0));
     EXPECT_FALSE(device.hasImage());
@@ -385,13 +383,9 @@ TEST(FontDevice, ADeletedCharacterLeavesTheListAndComesBackEmpty) {
 }
 
 TEST(FontDevice, HeightChangesAskFirstAndNoKeepsTheFont) {
-    std::vector<Bytes> fonts = {fontContent(10, {{65, 5}, {66, 3}})};
+    FontEditing editing(fontContent(10, {{65, 5}, {66, 3}}));
+    auto& [fonts, prompter, flag, device] = editing;
     const Bytes original = fonts[0];
-    RecordingPrompter prompter;
-    ChangedFlag flag;
-    CFontDevice device(fonts);
-    flag.attach(device, prompter);
-    device.SetFont(0);
     device.SetCharacter(65);
 
     prompter.script(PromptAnswer::No);
@@ -428,16 +422,12 @@ TEST(FontDevice, HeightChangesAskFirstAndNoKeepsTheFont) {
 
 TEST(FontDevice, BrokenFontsAreShownAsFarAsTheyGoAndNeverWrittenOutsideTheChunk) {
     // Character 66 points past the chunk; the chunk is shorter than its tables say.
-    std::vector<Bytes> fonts = {fontContent(4, {{65, 5}})};
-    fonts[0][2 + 2 * 66] = 0xF0;
-    fonts[0][3 + 2 * 66] = 0xFF;
-    fonts[0][514 + 66] = 6;
-    const Bytes broken = fonts[0];
-    RecordingPrompter prompter;
-    ChangedFlag flag;
-    CFontDevice device(fonts);
-    flag.attach(device, prompter);
-    device.SetFont(0);
+    Bytes broken = fontContent(4, {{65, 5}});
+    broken[2 + 2 * 66] = 0xF0;
+    broken[3 + 2 * 66] = 0xFF;
+    broken[514 + 66] = 6;
+    FontEditing editing(broken);
+    auto& [fonts, prompter, flag, device] = editing;
 
     EXPECT_FALSE(device.SetCharacter(256));
     EXPECT_EQ(prompter.prompts().back().title, "CFontEditCtrl::SetCharacter()");

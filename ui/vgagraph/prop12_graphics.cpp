@@ -21,8 +21,8 @@ using namespace imagecmd;
 const std::vector<int> kCommands = {
     Pen, Pipette, Fill, Line, Rectangle,     RectangleSelection, 0, Cut,    Copy,  Paste,
     0,   Undo,    Redo, 0,    InsertGraphic, RemoveGraphic,      0, Import, Export};
-const CVgaImagePage::Kind kGraphics = {DataKind::Graphics, "Choose bitmap to import...",
-                                       "Export current graphic...", true};
+const CImagePage::Kind kGraphics = {DataKind::Graphics, "Choose bitmap to import...",
+                                    "Export current graphic...", true};
 // The view and room for its scroll bars.
 constexpr int kViewArea = kGraphView + 16;
 constexpr int kRightColumn = 475;
@@ -32,9 +32,8 @@ constexpr int kUsualFirstPictureChunk = 3;
 } // namespace
 
 CProp12Graphics::CProp12Graphics(Document& document, QWidget* parent)
-    : CVgaImagePage(document, kGraphics,
-                    std::make_unique<CGraphDevice>(document.graphics.pictures()), kCommands,
-                    QSize(kViewArea, kViewArea), parent),
+    : CImagePage(document, kGraphics, std::make_unique<CGraphDevice>(document.graphics.pictures()),
+                 kCommands, QSize(kViewArea, kViewArea), parent),
       m_device(static_cast<CGraphDevice*>(&device())) {
     setObjectName("Graphics");
     editor()->setObjectName("GraphicsEditCtrl");
@@ -44,15 +43,8 @@ CProp12Graphics::CProp12Graphics(Document& document, QWidget* parent)
     m_preview->setObjectName("SmallGraphCtrl");
     m_preview->move(kRightColumn, 32);
 
-    auto field = [this](const char* caption, int y) {
-        auto* label = new QLabel(caption, this);
-        label->setGeometry(kRightColumn, y, 60, 22);
-        auto* edit = new QLineEdit(this);
-        edit->setGeometry(kRightColumn + 62, y, 60, 22);
-        return edit;
-    };
-    m_width = field("Width  :", 164);
-    m_height = field("Height :", 190);
+    m_width = addField("Width  :", kRightColumn, 164);
+    m_height = addField("Height :", kRightColumn, 190);
     connect(m_width, &QLineEdit::returnPressed, this, &CProp12Graphics::applySize);
     connect(m_height, &QLineEdit::returnPressed, this, &CProp12Graphics::applySize);
     auto* caption = new QLabel("Compressed size:", this);
@@ -171,7 +163,7 @@ void CProp12Graphics::applySize() {
 }
 
 void CProp12Graphics::updateActions() {
-    CVgaImagePage::updateActions();
+    CImagePage::updateActions();
     toolbar()->action(RemoveGraphic)->setEnabled(pictureCount() > 0);
     m_updateSize->setEnabled(pictureCount() > 0);
     m_width->setEnabled(pictureCount() > 0);

@@ -6,7 +6,7 @@
 // and Export. Size changes, inserts and removals cannot be undone by the device: they leave the
 // pictures changed until they are saved.
 
-#include "vgagraph/vga_image_page.h"
+#include "common/image_page.h"
 
 class CGraphDevice;
 class QLabel;
@@ -15,7 +15,7 @@ class QPushButton;
 class QScrollBar;
 class SmallGraphCtrl;
 
-class CProp12Graphics : public CVgaImagePage {
+class CProp12Graphics : public CImagePage {
     Q_OBJECT
 public:
     explicit CProp12Graphics(Document& document, QWidget* parent = nullptr);

@@ -3,12 +3,12 @@
 // one in Tile8EditCtrl (25 screen pixels per tile pixel) with the tools and the colour grid,
 // Import and Export of the tile.
 
-#include "vgagraph/vga_image_page.h"
+#include "common/image_page.h"
 
 class CTile8Device;
 class Tile8ListCtrl;
 
-class CProp18Tile8 : public CVgaImagePage {
+class CProp18Tile8 : public CImagePage {
     Q_OBJECT
 public:
     explicit CProp18Tile8(Document& document, QWidget* parent = nullptr);

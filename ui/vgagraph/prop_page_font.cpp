@@ -19,16 +19,16 @@ using namespace imagecmd;
 const std::vector<int> kCommands = {
     Pen, Fill, Line, Rectangle, RectangleSelection, 0, Cut,    Copy,  Paste,
     0,   Undo, Redo, 0,         DeleteCharacter,    0, Import, Export};
-const CVgaImagePage::Kind kFonts = {DataKind::Fonts, "Choose bitmap to import character from...",
-                                    "Export character to bitmap as...", false};
+const CImagePage::Kind kFonts = {DataKind::Fonts, "Choose bitmap to import character from...",
+                                 "Export character to bitmap as...", false};
 constexpr int kListWidth = 400;
 constexpr int kRightColumn = 420;
 
 } // namespace
 
 CPropPageFont::CPropPageFont(Document& document, QWidget* parent)
-    : CVgaImagePage(document, kFonts, std::make_unique<CFontDevice>(document.graphics.fonts()),
-                    kCommands, QSize(kFontEditSquare, kFontEditSquare), parent),
+    : CImagePage(document, kFonts, std::make_unique<CFontDevice>(document.graphics.fonts()),
+                 kCommands, QSize(kFontEditSquare, kFontEditSquare), parent),
       m_device(static_cast<CFontDevice*>(&device())) {
     setObjectName("Fonts");
     editor()->setObjectName("CFontEditCtrl");
@@ -39,17 +39,10 @@ CPropPageFont::CPropPageFont(Document& document, QWidget* parent)
     m_list->move(5, 32);
     connect(m_list, &CFontListCtrl::characterClicked, this, &CPropPageFont::SetCharacter);
 
-    auto field = [this](const char* caption, int y) {
-        auto* label = new QLabel(caption, this);
-        label->setGeometry(kRightColumn, y, 60, 22);
-        auto* edit = new QLineEdit(this);
-        edit->setGeometry(kRightColumn + 62, y, 60, 22);
-        return edit;
-    };
-    m_width = field("Width  :", 250);
-    m_height = field("Height :", 276);
-    connect(m_width, &QLineEdit::returnPressed, this, &CPropPageFont::applyWidth);
-    connect(m_height, &QLineEdit::returnPressed, this, &CPropPageFont::applyHeight);
+    m_width = addField("Width  :", kRightColumn, 250);
+    m_height = addField("Height :", kRightColumn, 276);
+    connect(m_width, &QLineEdit::returnPressed, this, [this] { applyField(m_width); });
+    connect(m_height, &QLineEdit::returnPressed, this, [this] { applyField(m_height); });
 
     m_fontBar = new QScrollBar(Qt::Horizontal, this);
     m_fontBar->setObjectName("FontChoice");
@@ -141,23 +134,16 @@ void CPropPageFont::updateTexts() {
     m_height->setText(QString::number(fontHeight(*font)));
 }
 
-void CPropPageFont::applyWidth() {
+void CPropPageFont::applyField(QLineEdit* field) {
     if (fontCount() == 0)
         return;
     bool number = false;
-    const int width = m_width->text().trimmed().toInt(&number);
-    m_device->applyWidthField(number ? width : 0);
-    // The width as it is now: the new one, or the old one after a refusal.
-    updateTexts();
-    updateActions();
-}
-
-void CPropPageFont::applyHeight() {
-    if (fontCount() == 0)
-        return;
-    bool number = false;
-    const int height = m_height->text().trimmed().toInt(&number);
-    m_device->applyHeightField(number ? height : 0);
+    const int value = field->text().trimmed().toInt(&number);
+    if (field == m_width)
+        m_device->applyWidthField(number ? value : 0);
+    else
+        m_device->applyHeightField(number ? value : 0);
+    // The value as it is now: the new one, or the old one after a refusal.
     updateTexts();
     updateActions();
 }
@@ -170,7 +156,7 @@ void CPropPageFont::pageCommand(int id) {
 }
 
 void CPropPageFont::updateActions() {
-    CVgaImagePage::updateActions();
+    CImagePage::updateActions();
     toolbar()->action(DeleteCharacter)->setEnabled(fontCount() > 0 && m_device->hasImage());
     m_width->setEnabled(fontCount() > 0);
     m_height->setEnabled(fontCount() > 0);

@@ -4,7 +4,7 @@
 // with "Font number:" and "n/m", the Width field (1 .. 100, Enter applies) and the font's Height
 // field, Delete (the character's width becomes 0), Import and Export of the character.
 
-#include "vgagraph/vga_image_page.h"
+#include "common/image_page.h"
 
 class CFontDevice;
 class CFontListCtrl;
@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QScrollBar;
 
-class CPropPageFont : public CVgaImagePage {
+class CPropPageFont : public CImagePage {
     Q_OBJECT
 public:
     explicit CPropPageFont(Document& document, QWidget* parent = nullptr);
@@ -39,8 +39,8 @@ private:
     int fontCount() const;
     void refresh();
     void updateTexts();
-    void applyWidth();
-    void applyHeight();
+    // Enter in the Width or the Height field.
+    void applyField(QLineEdit* field);
 
     CFontDevice* m_device;
     CFontListCtrl* m_list;

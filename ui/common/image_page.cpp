@@ -1,4 +1,4 @@
-#include "vgagraph/vga_image_page.h"
+#include "common/image_page.h"
 
 #include "app/image_commands.h"
 #include "common/color_click_ctrl.h"
@@ -13,10 +13,11 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 
-CVgaImagePage::CVgaImagePage(Document& document, const Kind& kind,
-                             std::unique_ptr<CDrawDevice> device, const std::vector<int>& commands,
-                             QSize viewArea, QWidget* parent)
+CImagePage::CImagePage(Document& document, const Kind& kind, std::unique_ptr<CDrawDevice> device,
+                       const std::vector<int>& commands, QSize viewArea, QWidget* parent)
     : QWidget(parent), m_doc(document), m_kind(kind), m_device(std::move(device)) {
     const DataKind dataKind = m_kind.dataKind;
     m_device->setModifiedHandler(
@@ -26,7 +27,7 @@ CVgaImagePage::CVgaImagePage(Document& document, const Kind& kind,
 
     m_toolbar = new CImagePageToolbar(commands, this);
     m_toolbar->setGeometry(0, 0, 640, 28);
-    connect(m_toolbar, &CImagePageToolbar::commandTriggered, this, &CVgaImagePage::runCommand);
+    connect(m_toolbar, &CImagePageToolbar::commandTriggered, this, &CImagePage::runCommand);
 
     m_editor = new CDrawEditorCtrl(viewArea, this);
     m_editor->setDevice(m_device.get());
@@ -72,59 +73,67 @@ CVgaImagePage::CVgaImagePage(Document& document, const Kind& kind,
     setFocusPolicy(Qt::StrongFocus);
 }
 
-CVgaImagePage::~CVgaImagePage() {
+CImagePage::~CImagePage() {
     for (auto& disconnect : m_disconnect)
         disconnect();
     // The controls watch the device; they go before it does.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
-CProgressDlg& CVgaImagePage::progress() {
+CProgressDlg& CImagePage::progress() {
     if (!m_progress)
         m_progress = new CProgressDlg(this);
     return *m_progress;
 }
 
-bool CVgaImagePage::loaded() const {
+bool CImagePage::loaded() const {
     return m_doc.state.loaded(m_kind.dataKind);
 }
 
-Palette CVgaImagePage::viewPalette() const {
+Palette CImagePage::viewPalette() const {
     return m_doc.palette;
 }
 
-void CVgaImagePage::applyPalette() {
+void CImagePage::applyPalette() {
     m_editor->setColors(viewPalette());
     if (m_colors)
         m_colors->setPalette(m_doc.palette);
 }
 
-void CVgaImagePage::setLoadedHere(bool value) {
+void CImagePage::setLoadedHere(bool value) {
     m_ownChange = true;
     m_doc.setLoaded(m_kind.dataKind, value);
     m_ownChange = false;
 }
 
-bool CVgaImagePage::hasCommand(int commandId) const {
+QLineEdit* CImagePage::addField(const char* caption, int x, int y) {
+    auto* label = new QLabel(caption, this);
+    label->setGeometry(x, y, 60, 22);
+    auto* edit = new QLineEdit(this);
+    edit->setGeometry(x + 62, y, 60, 22);
+    return edit;
+}
+
+bool CImagePage::hasCommand(int commandId) const {
     return m_toolbar->action(commandId) != nullptr;
 }
 
-void CVgaImagePage::updateActions() {
+void CImagePage::updateActions() {
     using namespace imagecmd;
     const bool image = loaded() && m_device->hasImage();
     m_toolbar->action(Undo)->setEnabled(m_device->canUndo());
     m_toolbar->action(Redo)->setEnabled(m_device->canRedo());
-    m_toolbar->action(Paste)->setEnabled(image && m_device->clipboard().hasContent());
+    m_toolbar->action(Paste)->setEnabled(loaded() && m_device->clipboard().hasContent());
     for (int id : {Cut, Copy, Import, Export})
         m_toolbar->action(id)->setEnabled(image);
 }
 
-void CVgaImagePage::setTool(int tool) {
+void CImagePage::setTool(int tool) {
     m_editor->setTool(tool);
     m_toolbar->setToolChecked(tool);
 }
 
-void CVgaImagePage::runCommand(int id) {
+void CImagePage::runCommand(int id) {
     if (!hasCommand(id))
         return;
     if (const int tool = drawToolOfCommand(id); tool >= 0) {
@@ -163,15 +172,15 @@ void CVgaImagePage::runCommand(int id) {
     updateActions();
 }
 
-QString CVgaImagePage::chooseFile(const QString& title, bool save) {
+QString CImagePage::chooseFile(const QString& title, bool save) {
     return m_chooseFile ? m_chooseFile(title, save) : chooseImageFile(this, title, save);
 }
 
-QString CVgaImagePage::chooseFile(const FileDialogOptions& options) {
+QString CImagePage::chooseFile(const FileDialogOptions& options) {
     return m_chooseFile ? m_chooseFile(options.title, options.save) : runFileDialog(this, options);
 }
 
-void CVgaImagePage::importImage() {
+void CImagePage::importImage() {
     if (!loaded() || !m_device->hasImage())
         return;
     const QString path = chooseFile(m_kind.importTitle, false);
@@ -181,7 +190,7 @@ void CVgaImagePage::importImage() {
         imported();
 }
 
-void CVgaImagePage::exportImage() {
+void CImagePage::exportImage() {
     if (!loaded() || !m_device->hasImage())
         return;
     const QString path = chooseFile(m_kind.exportTitle, true);
@@ -189,7 +198,7 @@ void CVgaImagePage::exportImage() {
         exportFromDevice(*m_device, path, m_doc);
 }
 
-bool CVgaImagePage::event(QEvent* event) {
+bool CImagePage::event(QEvent* event) {
     // The window's own Ctrl+Z walks the map history; on this page the keys are the page's.
     if (event->type() == QEvent::ShortcutOverride) {
         const ImagePageKey key = imagePageKey(static_cast<QKeyEvent*>(event));
@@ -202,7 +211,7 @@ bool CVgaImagePage::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void CVgaImagePage::keyPressEvent(QKeyEvent* event) {
+void CImagePage::keyPressEvent(QKeyEvent* event) {
     const ImagePageKey key = imagePageKey(event);
     switch (key.action) {
     case ImagePageKey::None:
@@ -231,7 +240,7 @@ void CVgaImagePage::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void CVgaImagePage::showEvent(QShowEvent* event) {
+void CImagePage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_editor->setFocus();
 }

@@ -1,9 +1,9 @@
 #pragma once
-// What the Graphics, Fonts and Tile 8s tabs share: a draw device over one part of the VGAGRAPH
-// archive in the zoomed editor with its tools, the tool bar, cut, copy and paste, undo and redo
-// through the device, import and export, and the keys of an image page. Every edit marks the
-// part changed; a load of the part starts a new history; a save makes what is shown the saved
-// state.
+// What every paletted image page shares (Textures, Sprites, Graphics, Fonts, Tile 8s): a draw
+// device over one kind of the document in the zoomed editor with its tools, the tool bar, cut,
+// copy and paste, undo and redo through the device, import and export, and the keys of an image
+// page. Every edit marks the kind changed; a load of it starts a new history; a save makes what
+// is shown the saved state.
 
 #include "app/document_state.h"
 #include "image/palette.h"
@@ -20,12 +20,13 @@ class CImagePageToolbar;
 class CProgressDlg;
 class ColorClickCtrl;
 class Document;
+class QLineEdit;
 struct FileDialogOptions;
 
-class CVgaImagePage : public QWidget {
+class CImagePage : public QWidget {
     Q_OBJECT
 public:
-    ~CVgaImagePage() override;
+    ~CImagePage() override;
 
     CDrawDevice& device() const { return *m_device; }
     CDrawEditorCtrl* editor() const { return m_editor; }
@@ -52,8 +53,8 @@ public:
 protected:
     // commands: the tool bar from left to right, 0 for a separator. viewArea: the editor's room
     // inside its frame.
-    CVgaImagePage(Document& document, const Kind& kind, std::unique_ptr<CDrawDevice> device,
-                  const std::vector<int>& commands, QSize viewArea, QWidget* parent);
+    CImagePage(Document& document, const Kind& kind, std::unique_ptr<CDrawDevice> device,
+               const std::vector<int>& commands, QSize viewArea, QWidget* parent);
 
     Document& document() const { return m_doc; }
     bool loaded() const;
@@ -78,9 +79,11 @@ protected:
     QString chooseFile(const FileDialogOptions& options);
     void setTool(int tool);
     // A change of the loaded flag by the page itself is no load.
-    void setLoadedHere(bool loaded);
+    virtual void setLoadedHere(bool loaded);
     // Colours follow the palette (and viewPalette()).
     void applyPalette();
+    // A number field with its caption ("Width  :") to the left, at (x, y).
+    QLineEdit* addField(const char* caption, int x, int y);
 
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
