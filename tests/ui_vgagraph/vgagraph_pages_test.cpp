@@ -383,6 +383,12 @@ TEST(VgaGraphPages, CharacterWidthsAreSetDeletedAndMadeAgainFromTheFields) {
     EXPECT_EQ(fontNeededSize(doc.graphics.fonts()[0]), doc.graphics.fonts()[0].size());
     for (const Prompt& prompt : lone.prompter.prompts())
         EXPECT_EQ(prompt.title, "Change font height?");
+    lone.prompter.clear();
+    EXPECT_FALSE(list->SetActFont(1));
+    ASSERT_EQ(lone.prompter.prompts().size(), 1u);
+    EXPECT_EQ(lone.prompter.prompts()[0].title, "CFontListCtrl::SetActFont()");
+    EXPECT_EQ(lone.prompter.prompts()[0].text, "newactfonts>=NumFonts !");
+    EXPECT_EQ(list->layout().characters.size(), 3u);
 }
 
 TEST(VgaGraphPages, EditorsFollowAPaletteChange) {

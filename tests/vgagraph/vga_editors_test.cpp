@@ -318,6 +318,62 @@ TEST(GraphDevice, UnchangedPicturesAreSavedAsTheChunksTheyWereReadFrom) {
     EXPECT_TRUE(prompter.empty());
 }
 
+TEST(GraphDevice, PictureTablesWithEmptyOrOversizedEntries) {
+    const HuffmanDictionary dictionary = dictionaryFrom(balancedDictionaryBytes());
+    struct Case {
+        const char* name;
+        std::vector<PictureSize> table;
+        std::vector<Bytes> pictures;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a 0 x 0 picture between two others",
+         {{8, 2}, {0, 0}, {4, 3}},
+         {pattern(16, 3), {}, pattern(12, 40)},
+         true},
+        {"a size larger than its chunk",
+         {{8, 2}, {4, 9}},
+         {pattern(16, 3), pattern(12, 40)},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallSetFolder set;
+        const std::vector<IndexedImage> before = set.archive.pictures().pictures;
+        std::vector<ChunkContent> contents = smallSetContents();
+        contents.erase(contents.begin() + 2, contents.begin() + 4);
+        contents[0].content = pictureTableBytes(c.table);
+        for (size_t i = 0; i < c.pictures.size(); ++i)
+            contents.insert(contents.begin() + 2 + long(i), ChunkContent{c.pictures[i]});
+        writeSet(set.dir.path(), compressChunks(contents, dictionary), balancedDictionaryBytes());
+        RecordingPrompter prompter;
+        const JobResult result = set.load(VgaLoadKind::Complete, prompter);
+        if (!c.loads) {
+            EXPECT_EQ(result, JobResult::Failure);
+            ASSERT_FALSE(prompter.empty());
+            EXPECT_EQ(prompter.prompts().back().title,
+                      "Graphics pictable or Huffman table corrupt!");
+            EXPECT_EQ(set.archive.pictures().pictures, before);
+            continue;
+        }
+        ASSERT_EQ(result, JobResult::Success);
+        ASSERT_EQ(set.archive.pictures().count(), 3);
+        CGraphDevice device(set.archive.pictures());
+        device.setPrompter(&prompter);
+        device.LoadGraphic(1);
+        EXPECT_FALSE(device.hasImage());
+        penDot(device, 0, 0);
+        // Saved and read again, the empty picture keeps its place.
+        ASSERT_EQ(set.save(VgaPartSet::only(VgaPart::Pictures), set.files, prompter),
+                  JobResult::Success);
+        ASSERT_EQ(set.load(VgaLoadKind::Pictures, prompter), JobResult::Success);
+        ASSERT_EQ(set.archive.pictures().count(), 3);
+        EXPECT_TRUE(set.archive.pictures().pictures[1].empty());
+        EXPECT_EQ(pictureToPlanar(set.archive.pictures().pictures[2]), c.pictures[2]);
+        EXPECT_TRUE(prompter.empty());
+    }
+}
+
 // ---- fonts ----
 
 TEST(FontDevice, WidthsOutside1To100AreRefusedAndTheRestRebuildTheFont) {
