@@ -245,6 +245,35 @@ TEST(View3DPage, AClickedWallChangesTheMapAndSaveAllWritesIt) {
     }
 }
 
+TEST(View3DPage, ADragPaintsOneStepAndEachButtonHasItsPen) {
+    REQUIRE_GAME_DATA();
+    View3DFixture f;
+    f.page3D();
+    f.pickWall(17);
+    f.pickWall(2, false);
+    f.standAt(29.5, 57.5, 90); // the room's north wall, cells 28 to 30 of row 55
+    const std::vector<uint16_t> before = f.plane(0, 0);
+    QTest::mousePress(&f.view(), Qt::LeftButton, {}, QPoint(40, 187));
+    for (int x = 40; x <= 560; x += 20)
+        QTest::mouseMove(&f.view(), QPoint(x, 187));
+    QTest::mouseRelease(&f.view(), Qt::LeftButton, {}, QPoint(560, 187));
+    for (int x : {28, 29, 30})
+        EXPECT_EQ(f.wallAt(x, 55), 17) << x;
+    UndoHistory& history = f.dialog->document().mapHistory;
+    EXPECT_EQ(history.count(), 1u);
+    QTest::keyClick(&f.view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.plane(0, 0), before);
+    QTest::keyClick(&f.view(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(f.wallAt(29, 55), 17);
+
+    // The right button paints its own pen, the middle one rubs out; each click a step.
+    QTest::mouseClick(&f.view(), Qt::RightButton, {}, kAhead);
+    EXPECT_EQ(f.wallAt(29, 55), 2);
+    QTest::mouseClick(&f.view(), Qt::MiddleButton, {}, kAhead);
+    EXPECT_EQ(f.wallAt(29, 55), 0);
+    EXPECT_EQ(history.count(), 3u);
+}
+
 TEST(View3DPage, TheLocksKeepDoorsAndPushwalls) {
     REQUIRE_GAME_DATA();
     View3DFixture f;
@@ -551,6 +580,15 @@ TEST(View3DPage, ToolBarFiltersEnemiesAndStepsThroughTheLevels) {
     QTest::mouseClick(page.navigation()->prevButton(), Qt::LeftButton);
     EXPECT_EQ(f.dialog->state().currentMap, 0);
     EXPECT_EQ(f.view().level().cells(), cellsOfMap1);
+
+    // The selection windows open and close from their buttons.
+    QWidget* textures = nullptr;
+    page.button(SelectTexture)->click();
+    textures = f.dialog->findChild<QWidget*>("TextureSelectWnd");
+    ASSERT_TRUE(textures);
+    EXPECT_TRUE(textures->isVisible());
+    page.button(SelectTexture)->click();
+    EXPECT_FALSE(textures->isVisible());
 
     page.commandAction(ShowFloorSymbols)->trigger();
     EXPECT_TRUE(f.state().showFloorSymbols);
