@@ -307,10 +307,11 @@ TEST(View3DPage, TheLocksKeepDoorsAndPushwalls) {
         EXPECT_EQ(f.wallAt(c.cellX, c.cellY), c.wall);
         EXPECT_EQ(f.objectAt(c.cellX, c.cellY), c.object);
         const uint8_t cell = f.view().level().cell(c.cellX, c.cellY);
-        if (c.viewCell == kCellDoorBit)
+        if (c.viewCell == kCellDoorBit) {
             EXPECT_TRUE(isDoorCell(cell)) << int(cell);
-        else
+        } else {
             EXPECT_EQ(cell, c.viewCell);
+        }
         if (c.name == std::string("unlocked door")) {
             // The door's jambs went with it.
             EXPECT_EQ(f.view().level().cell(32, 56), f.wallAt(32, 56));

@@ -2,10 +2,13 @@
 // The 3DEdit tool bar and controls: command and control ids, tooltips, and the order of the
 // buttons (0 a separator).
 
+#include "level/map_edit_commands.h"
+
 #include <QString>
 
 namespace edit3d {
 constexpr int PrevLevel = 32784, GotoLevel = 32789, NextLevel = 32783;
+// The edit modes are the MapEdit page's commands.
 constexpr int Difficulty1 = 32900, Difficulty3 = 32902, Difficulty4 = 32903;
 constexpr int EditWalls = 32779, EditObjects = 32782, EditFloors = 32781, EditFloorCeiling = 32923;
 constexpr int NoFloorCeiling = 32924, FloorCeilingColours = 32925, SingleTextures = 32926,
@@ -47,11 +50,9 @@ inline QString commandTooltip(int id) {
     case Difficulty4:
         return "Show enemies of every difficulty";
     case EditWalls:
-        return "Edit Walls";
     case EditObjects:
-        return "Edit Objects";
     case EditFloors:
-        return "Edit Floors";
+        return mapedit::commandName(id);
     case EditFloorCeiling:
         return "Edit floor/ceiling textures";
     case NoFloorCeiling:

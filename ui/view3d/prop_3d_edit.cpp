@@ -131,10 +131,7 @@ void CProp3DEdit::buildToolBar() {
             m_toolBar->addSeparator();
             continue;
         }
-        if (id == PrevLevel || id == GotoLevel || id == NextLevel) {
-            QToolButton* button = id == PrevLevel   ? m_navigation->prevButton()
-                                  : id == GotoLevel ? m_navigation->gotoButton()
-                                                    : m_navigation->nextButton();
+        if (QToolButton* button = m_navigation->levelButton(id)) {
             button->setFixedSize(kButtonWidth, kButtonHeight);
             m_toolBar->addWidget(button);
             continue;
