@@ -21,6 +21,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -30,32 +32,24 @@ int difficultyOf(int id) {
     return id == edit3d::Difficulty1 ? 1 : id == edit3d::Difficulty3 ? 3 : 4;
 }
 
+// The buttons of the floor/ceiling modes and of the edit modes, in the order of the modes.
+constexpr int kFloorCeilingCommands[] = {edit3d::NoFloorCeiling, edit3d::FloorCeilingColours,
+                                         edit3d::SingleTextures, edit3d::PlaneTextures};
+constexpr int kEditModeCommands[] = {edit3d::EditWalls, edit3d::EditObjects, edit3d::EditFloors,
+                                     edit3d::EditFloorCeiling};
+
 int floorCeilingCommand(FloorCeilingMode mode) {
-    switch (mode) {
-    case FloorCeilingMode::None:
-        break;
-    case FloorCeilingMode::Colours:
-        return edit3d::FloorCeilingColours;
-    case FloorCeilingMode::SingleTextures:
-        return edit3d::SingleTextures;
-    case FloorCeilingMode::PlaneTextures:
-        return edit3d::PlaneTextures;
-    }
-    return edit3d::NoFloorCeiling;
+    return kFloorCeilingCommands[size_t(mode)];
+}
+
+FloorCeilingMode floorCeilingModeOf(int id) {
+    const auto* at =
+        std::find(std::begin(kFloorCeilingCommands), std::end(kFloorCeilingCommands), id);
+    return FloorCeilingMode(at - std::begin(kFloorCeilingCommands));
 }
 
 int editModeCommand(ViewEditMode mode) {
-    switch (mode) {
-    case ViewEditMode::Walls:
-        break;
-    case ViewEditMode::Objects:
-        return edit3d::EditObjects;
-    case ViewEditMode::Floors:
-        return edit3d::EditFloors;
-    case ViewEditMode::FloorCeilingTextures:
-        return edit3d::EditFloorCeiling;
-    }
-    return edit3d::EditWalls;
+    return kEditModeCommands[size_t(mode)];
 }
 
 } // namespace
@@ -267,16 +261,11 @@ void CProp3DEdit::runCommand(int id) {
     case NoFloorCeiling:
     case FloorCeilingColours:
     case SingleTextures:
-    case PlaneTextures: {
-        const FloorCeilingMode wanted = id == FloorCeilingColours ? FloorCeilingMode::Colours
-                                        : id == SingleTextures    ? FloorCeilingMode::SingleTextures
-                                        : id == PlaneTextures     ? FloorCeilingMode::PlaneTextures
-                                                                  : FloorCeilingMode::None;
-        setFloorCeiling(chooseFloorCeilingMode(wanted, state.floorCeiling,
+    case PlaneTextures:
+        setFloorCeiling(chooseFloorCeilingMode(floorCeilingModeOf(id), state.floorCeiling,
                                                m_doc.state.loaded(DataKind::Maps),
                                                m_doc.maps.thirdPlaneEnabled(), m_doc.prompter()));
         break;
-    }
     case ShowFloorSymbols: {
         QAction* action = m_actions[id];
         if (!m_doc.state.loaded(DataKind::Maps))
