@@ -455,9 +455,14 @@ TEST(View3DPage, FloorAndCeilingModesNeedTheirDataAndPaintTheirBytes) {
     EXPECT_EQ(f.state().floorCeiling, FloorCeilingMode::Colours);
     buttonsAre(false, true);
     EXPECT_NE(f.view().picture(), plain);
+    page.button(SelectFloorCeiling)->click();
+    QWidget* colours = f.dialog->findChild<QWidget*>("ColorSelectWnd");
+    ASSERT_TRUE(colours);
+    EXPECT_TRUE(colours->isVisible());
     triggered(SingleTextures);
     EXPECT_EQ(f.state().floorCeiling, FloorCeilingMode::SingleTextures);
     buttonsAre(false, true);
+    EXPECT_FALSE(colours->isVisible());
     page.button(SelectFloorCeiling)->click();
     EXPECT_TRUE(f.dialog->findChild<QWidget*>("FlCeSelectWnd")->isVisible());
 
@@ -498,6 +503,15 @@ TEST(View3DPage, FloorAndCeilingModesNeedTheirDataAndPaintTheirBytes) {
     buttonsAre(false, false);
     EXPECT_FALSE(f.dialog->findChild<QWidget*>("FlCeSelectWnd")->isVisible());
     EXPECT_TRUE(f.view().hasFocus());
+
+    // Without the third plane, plane textures have nothing to show.
+    triggered(PlaneTextures);
+    triggered(EditFloorCeiling);
+    f.page().editingPanel()->thirdPlaneBox()->click();
+    ASSERT_FALSE(f.dialog->maps().thirdPlaneEnabled());
+    EXPECT_EQ(f.state().floorCeiling, FloorCeilingMode::None);
+    EXPECT_EQ(f.state().editMode, ViewEditMode::Walls);
+    buttonsAre(false, false);
 }
 
 TEST(View3DPage, EditModesGoHandInHandWithTheMapEditPage) {

@@ -92,6 +92,12 @@ CProp3DEdit::CProp3DEdit(Document& document, CTileWindows& tileWindows, QWidget*
         followDocumentEditMode();
         showPens(isVisible());
     });
+    // Plane textures go with the third plane (switched off, or undone).
+    m_connections.connect(m_doc.mapsEdited, [this] {
+        if (m_view->state().floorCeiling == FloorCeilingMode::PlaneTextures &&
+            !m_doc.maps.thirdPlaneEnabled())
+            setFloorCeiling(FloorCeilingMode::None);
+    });
     m_connections.connect(m_doc.loadedChanged, [this](DataKind kind) {
         if (kind == DataKind::Maps && !m_doc.state.loaded(DataKind::Maps))
             setFloorCeiling(FloorCeilingMode::None);
