@@ -16,10 +16,10 @@
 constexpr int kGraphZoom = 5;
 constexpr int kGraphViewPixels = 73;
 constexpr int kGraphView = kGraphZoom * kGraphViewPixels;
-// Sizes the editor gives a picture. The picture table keeps only sizes of 1 .. 1023, and a width
-// is rounded up to a multiple of 4.
-constexpr int kMaxPictureWidth = 1020;
-constexpr int kMaxPictureHeight = 1023;
+// Sizes the editor gives a picture: what the picture table accepts, a width rounded down to a
+// multiple of 4 since a width is rounded up to one.
+constexpr int kMaxPictureWidth = kMaxPictureSide & ~3;
+constexpr int kMaxPictureHeight = kMaxPictureSide;
 
 class CGraphDevice : public CDrawDevice {
 public:

@@ -1,6 +1,7 @@
 // The Graphics, Fonts and Tile 8s tabs driven with the mouse and keyboard: one edit on each tab
-// of the shareware set saved by Save All and read back, pictures inserted into an empty archive
-// and removed again, the size and width fields with their refusals, and the palette followed.
+// of the shareware set (and one on the Screens page) saved by Save All and read back, pictures
+// inserted into an empty archive and removed again, the size and width fields with their refusals,
+// and the palette followed.
 #include "app/commands.h"
 #include "app/image_commands.h"
 #include "common/color_click_ctrl.h"
@@ -19,6 +20,9 @@
 #include "vgagraph/prop12_graphics.h"
 #include "vgagraph/prop18_tile8.h"
 #include "vgagraph/prop_page_font.h"
+#include "vgagraph/screen_edit_ctrl.h"
+#include "vgagraph/screens_page.h"
+#include "vgagraph/small_graph_ctrl.h"
 #include "vgagraph/tile8.h"
 #include "vgagraph/tile8_device.h"
 #include "vgagraph/tile8_list_ctrl.h"
@@ -32,6 +36,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace fs = std::filesystem;
 using testdata::DecodedSet;
 using testdata::decodeSet;
@@ -40,6 +46,7 @@ using testdata::differingBytes;
 namespace {
 
 constexpr int kVgaGraphTab = 7;
+constexpr int kScreensTab = 9;
 constexpr int kTitlePicture = 96;
 constexpr int kInk = 40;
 
@@ -176,10 +183,21 @@ TEST(VgaGraphPages, OneEditOnEachTabSavedBySaveAllChangesOnlyThoseBytes) {
     EXPECT_EQ(archive.tile8s()[tileByte], kInk);
     EXPECT_TRUE(shell.changed(DataKind::Tile8s));
 
+    // Screens: cell (5, 3) of the quit screen with the page's pen, saved with the rest.
+    shell.dialog->sheet()->setCurrentIndex(kScreensTab);
+    CProp11Screens* screens = shell.dialog->screensPage();
+    ASSERT_TRUE(screens);
+    const int quitChunk = archive.screens()[0].chunk;
+    const auto oldQuit = archive.screens()[0].data;
+    QTest::mouseClick(screens->screenCtrl(), Qt::LeftButton, {}, QPoint(5 * 8 + 3, 3 * 16 + 7));
+    const auto newQuit = archive.screens()[0].data;
+    ASSERT_NE(newQuit, oldQuit);
+    EXPECT_TRUE(shell.changed(DataKind::Screens));
+
     ASSERT_TRUE(shell.dialog->commandAction(command::SaveAll)->isEnabled());
     shell.dialog->runCommand(command::SaveAll);
     EXPECT_TRUE(shell.prompter.empty());
-    for (DataKind kind : {DataKind::Graphics, DataKind::Fonts, DataKind::Tile8s})
+    for (DataKind kind : {DataKind::Graphics, DataKind::Fonts, DataKind::Tile8s, DataKind::Screens})
         EXPECT_FALSE(shell.changed(kind));
     EXPECT_FALSE(shell.dialog->commandAction(command::SaveAll)->isEnabled());
 
@@ -189,10 +207,15 @@ TEST(VgaGraphPages, OneEditOnEachTabSavedBySaveAllChangesOnlyThoseBytes) {
     EXPECT_EQ(after.pictureTable, before.pictureTable);
     ASSERT_EQ(after.chunks.size(), before.chunks.size());
     const int fontLocation = fontCharacterLocation(archive.fonts()[1], 'A');
-    const std::map<size_t, std::pair<size_t, uint8_t>> edits = {
-        {3 + kTitlePicture, {planarOffset(5, 2, 320, 200), kInk}},
-        {2, {size_t(fontLocation + fy * fontDevice.width() + fx), 15}},
-        {147, {tileByte, kInk}}};
+    const size_t cell = kScreenCellsAt + TextScreen::cellOffset(5, 3);
+    // By chunk, the bytes that differ and their new values.
+    std::map<size_t, std::vector<std::pair<size_t, uint8_t>>> edits = {
+        {3 + kTitlePicture, {{planarOffset(5, 2, 320, 200), kInk}}},
+        {2, {{size_t(fontLocation + fy * fontDevice.width() + fx), 15}}},
+        {147, {{tileByte, kInk}}}};
+    for (size_t at : {cell, cell + 1})
+        if (newQuit[at] != oldQuit[at])
+            edits[size_t(quitChunk)].push_back({at, newQuit[at]});
     for (size_t chunk = 1; chunk < before.chunks.size(); ++chunk) {
         SCOPED_TRACE(chunk);
         ASSERT_TRUE(before.chunks[chunk] && after.chunks[chunk]);
@@ -201,13 +224,15 @@ TEST(VgaGraphPages, OneEditOnEachTabSavedBySaveAllChangesOnlyThoseBytes) {
             EXPECT_TRUE(*after.chunks[chunk] == *before.chunks[chunk]);
             continue;
         }
-        const auto [at, value] = edit->second;
-        EXPECT_EQ(differingBytes(*before.chunks[chunk], *after.chunks[chunk]),
-                  std::vector<size_t>{at});
-        EXPECT_EQ((*after.chunks[chunk])[at], value);
+        std::vector<size_t> expected;
+        for (const auto& [at, value] : edit->second) {
+            expected.push_back(at);
+            EXPECT_EQ((*after.chunks[chunk])[at], value);
+        }
+        EXPECT_EQ(differingBytes(*before.chunks[chunk], *after.chunks[chunk]), expected);
     }
 
-    // The command line sees the same: three exported files differ, nothing else.
+    // The command line sees the same: four exported files differ, nothing else.
     ASSERT_EQ(shell.exportVga("after"), 0);
     const auto exportedBefore = testdata::filesBelow(shell.program / "before");
     const auto exportedAfter = testdata::filesBelow(shell.program / "after");
@@ -217,7 +242,7 @@ TEST(VgaGraphPages, OneEditOnEachTabSavedBySaveAllChangesOnlyThoseBytes) {
         if (exportedAfter.at(name) != bytes)
             differing.push_back(name);
     EXPECT_EQ(differing, (std::vector<std::string>{"fonts/font1/char065.bmp", "pictures/pic096.bmp",
-                                                   "tile8s/tile26.bmp"}));
+                                                   "screens/screen00.SCR", "tile8s/tile26.bmp"}));
     // The page's export of the title is the command line's.
     graphics = shell.tab<CProp12Graphics>(0);
     graphics->setFileChooser([&](const QString& title, bool save) {
@@ -237,6 +262,7 @@ TEST(VgaGraphPages, OneEditOnEachTabSavedBySaveAllChangesOnlyThoseBytes) {
     EXPECT_EQ(archive.tile8s()[tileByte], kInk);
     EXPECT_FALSE(tiles->toolbar()->action(imagecmd::Undo)->isEnabled());
     EXPECT_EQ(fontPixel(archive.fonts()[1], 'A', fx, fy), 15);
+    EXPECT_EQ(archive.screens()[0].data, newQuit);
     EXPECT_TRUE(shell.prompter.empty());
 }
 
@@ -406,4 +432,146 @@ TEST(VgaGraphPages, EditorsFollowAPaletteChange) {
     for (CDrawEditorCtrl* editor : {tiles->editor(), graphics->editor()})
         EXPECT_EQ(editor->viewImage().pixel(0, 0), qRgb(1, 2, 3));
     EXPECT_EQ(tiles->list()->grab().toImage().pixel(tile8ListX(0), tile8ListY(0)), qRgb(1, 2, 3));
+}
+
+TEST(VgaGraphPages, ACharacterOrTileExportedComesBackIntoAnotherAsOneUndoStep) {
+    struct Case {
+        const char* name;
+        DataKind kind;
+        const char* importTitle;
+        const char* exportTitle;
+        const char* file;
+        std::function<void(Document&)> fill;
+        std::function<std::unique_ptr<CImagePage>(LonePage&)> make;
+        std::function<void(CImagePage&, int)> select;
+        std::function<IndexedImage(Document&, int)> image;
+        int from, to;
+    };
+    const Case cases[] = {
+        {"a character of a font, as a bitmap", DataKind::Fonts,
+         "Choose bitmap to import character from...", "Export character to bitmap as...", "c.bmp",
+         [](Document& doc) {
+             Bytes font = vgatest::fontContent(6, {{65, 4}, {66, 3}, {67, 4}});
+             for (int y = 0; y < 6; ++y)
+                 for (int x = 0; x < 4; ++x)
+                     setFontPixel(font, 'A', x, y, uint8_t(x == y ? 0 : 100 + x + 4 * y));
+             doc.graphics.fonts() = {font};
+         },
+         [](LonePage& lone) { return lone.make<CPropPageFont>(); },
+         [](CImagePage& page, int character) {
+             auto& fonts = static_cast<CPropPageFont&>(page);
+             QTest::mouseClick(fonts.list(), Qt::LeftButton, {},
+                               fonts.list()->characterCentre(character));
+         },
+         [](Document& doc, int character) {
+             return fontCharacterImage(doc.graphics.fonts()[0], character);
+         },
+         'A', 'C'},
+        {"a tile, as a PNG image", DataKind::Tile8s, "Choose bitmap to import...",
+         "Export tile to bitmap as...", "t.png",
+         [](Document& doc) {
+             Bytes tiles(kTile8ChunkSize, 3);
+             for (size_t i = 0; i < kTile8Bytes; ++i)
+                 tiles[3 * kTile8Bytes + i] = uint8_t(i * 5);
+             doc.graphics.tile8s() = tiles;
+         },
+         [](LonePage& lone) { return lone.make<CProp18Tile8>(); },
+         [](CImagePage& page, int tile) {
+             auto& tiles = static_cast<CProp18Tile8&>(page);
+             QTest::mouseClick(tiles.list(), Qt::LeftButton, {},
+                               QPoint(tile8ListX(tile) + 4, tile8ListY(tile) + 4));
+         },
+         [](Document& doc, int tile) { return tile8Image(doc.graphics.tile8s(), tile); }, 3, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LonePage lone;
+        Document& doc = lone.document;
+        testdata::TempDir dir;
+        const QString file = QString::fromStdString((dir / c.file).string());
+        std::unique_ptr<CImagePage> page = c.make(lone);
+        // Nothing loaded: neither command asks for a file.
+        page->runCommand(imagecmd::Export);
+        page->runCommand(imagecmd::Import);
+        EXPECT_TRUE(lone.asked.empty());
+
+        c.fill(doc);
+        doc.setLoaded(c.kind, true);
+        const IndexedImage source = c.image(doc, c.from), target = c.image(doc, c.to);
+        ASSERT_NE(source, target);
+        c.select(*page, c.from);
+        lone.answer = file;
+        page->runCommand(imagecmd::Export);
+        EXPECT_TRUE(fs::exists(dir / c.file));
+        c.select(*page, c.to);
+        page->runCommand(imagecmd::Import);
+        EXPECT_EQ(lone.asked, (std::vector<QString>{c.exportTitle, c.importTitle}));
+        EXPECT_EQ(c.image(doc, c.to), source);
+        EXPECT_EQ(c.image(doc, c.from), source);
+        EXPECT_TRUE(doc.state.changed(c.kind));
+        page->runCommand(imagecmd::Undo);
+        EXPECT_EQ(c.image(doc, c.to), target);
+        EXPECT_FALSE(doc.state.changed(c.kind));
+        page->runCommand(imagecmd::Redo);
+        EXPECT_EQ(c.image(doc, c.to), source);
+
+        // A file that cannot be written is named; nothing else happens.
+        const std::string unwritable = (dir / "missing" / c.file).string();
+        lone.answer = QString::fromStdString(unwritable);
+        page->runCommand(imagecmd::Export);
+        ASSERT_EQ(lone.prompter.prompts().size(), 1u);
+        EXPECT_EQ(lone.prompter.prompts()[0].title, "Cannot Write");
+        EXPECT_EQ(lone.prompter.prompts()[0].text, unwritable);
+        EXPECT_EQ(c.image(doc, c.to), source);
+    }
+}
+
+TEST(VgaGraphPages, ThePreviewOpensThePictureAtFullOrDoubleSize) {
+    struct Case {
+        int width, height;
+        QSize single, doubled;
+        bool popup; // on hovering the preview
+    };
+    const Case cases[] = {
+        {8, 8, {45, 10}, {45, 18}, false},
+        {64, 64, {66, 66}, {130, 130}, false},
+        {76, 10, {78, 12}, {154, 22}, true},
+        {12, 80, {45, 82}, {45, 162}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        LonePage lone;
+        lone.document.graphics.pictures().pictures = {IndexedImage(c.width, c.height, 4)};
+        lone.document.setLoaded(DataKind::Graphics, true);
+        auto page = lone.make<CProp12Graphics>();
+        SmallGraphCtrl* preview = page->preview();
+
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), preview->mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(preview, &enter);
+        EXPECT_EQ(preview->popup() != nullptr, c.popup);
+        if (CGraphZoomWnd* popup = preview->popup()) {
+            EXPECT_FALSE(popup->captioned());
+            EXPECT_EQ(popup->size(), c.single);
+            // A click into it opens the captioned window in its place.
+            QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(3, 3));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(preview->popup(), nullptr);
+        } else {
+            QTest::mouseClick(preview, Qt::LeftButton, {}, preview->pictureRect().center());
+        }
+        CGraphZoomWnd* zoom = preview->zoomWindow();
+        ASSERT_NE(zoom, nullptr);
+        EXPECT_EQ(zoom->windowTitle(), "click to zoom");
+        EXPECT_EQ(zoom->size(), c.single);
+        QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(zoom->windowTitle(), "click to shrink");
+        EXPECT_EQ(zoom->size(), c.doubled);
+        QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(zoom->windowTitle(), "click to zoom");
+        EXPECT_EQ(zoom->size(), c.single);
+
+        // With the last picture removed the window goes.
+        page->runCommand(imagecmd::RemoveGraphic);
+        EXPECT_EQ(preview->zoomWindow(), nullptr);
+    }
 }

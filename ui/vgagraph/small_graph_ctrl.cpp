@@ -81,7 +81,10 @@ void SmallGraphCtrl::paintEvent(QPaintEvent*) {
 }
 
 void SmallGraphCtrl::openZoomWindow() {
-    delete m_popup;
+    // A click into the pop-up lands here from the pop-up's own handler: it may not be deleted
+    // under it (it deletes itself once closed).
+    if (m_popup)
+        m_popup->close();
     if (!m_device.hasImage())
         return;
     if (!m_zoom) {
