@@ -1,9 +1,11 @@
 // Saving the shareware VGAGRAPH after one pixel of one picture was edited through the Graphics
 // tab's device: the whole road (VGADICT, VGAGRAPH and VGAHEAD rebuilt and written through the
-// safe-writing protocol, flushed to the disk) and the rebuild in memory alone.
+// safe-writing protocol, flushed to the disk), the rebuild in memory alone, and the safe writing
+// of the same three files alone (what the disk's flushes cost, whatever is saved).
 
 #include "app/vga_document.h"
 #include "common/file_io.h"
+#include "common/safe_write.h"
 #include "image/draw_tools.h"
 #include "vgagraph/graph_device.h"
 #include "vgagraph/vga_chunks.h"
@@ -116,5 +118,27 @@ void BM_RebuildGraphicsInMemoryAfterOnePictureEdit(benchmark::State& state) {
 BENCHMARK(BM_RebuildGraphicsInMemoryAfterOnePictureEdit)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_SafeWriteOfTheThreeFilesAlone(benchmark::State& state) {
+    EditedSet set;
+    if (!set.ready) {
+        state.SkipWithError("shareware data not found");
+        return;
+    }
+    std::vector<std::pair<fs::path, Bytes>> files;
+    for (const GameFilePath& file : {set.files.dictionary, set.files.graph, set.files.head})
+        files.push_back({file.fullPath(), readWholeFile(file.fullPath()).value_or(Bytes{})});
+    for (auto _ : state) {
+        FileSetWriter output;
+        for (const auto& [path, bytes] : files)
+            output.add(path);
+        bool written = output.begin();
+        for (size_t i = 0; written && i < files.size(); ++i)
+            written = output.write(i, files[i].second);
+        if (!written || !output.commit())
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_SafeWriteOfTheThreeFilesAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
