@@ -80,10 +80,11 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
     m_sheet->addTab(new CLazyPage("Sprites", [this] { return new CProp6Sprites(m_doc); }),
                     "Sprites");
     m_sheet->addTab(
-        nested("VGAGraph",
-               {{"Graphics", new CLazyPage("Graphics", [this] { return new CProp12Graphics(m_doc); })},
-                {"Fonts", new CLazyPage("Fonts", [this] { return new CPropPageFont(m_doc); })},
-                {"Tile 8s", new CLazyPage("Tile 8s", [this] { return new CProp18Tile8(m_doc); })}}),
+        nested(
+            "VGAGraph",
+            {{"Graphics", new CLazyPage("Graphics", [this] { return new CProp12Graphics(m_doc); })},
+             {"Fonts", new CLazyPage("Fonts", [this] { return new CPropPageFont(m_doc); })},
+             {"Tile 8s", new CLazyPage("Tile 8s", [this] { return new CProp18Tile8(m_doc); })}}),
         "VGAGraph");
     m_sheet->addTab(nested("Audio", {{"Sounds", new CLazyPage("Sounds", [this] {
                                           return new CProp13Sounds(m_doc);

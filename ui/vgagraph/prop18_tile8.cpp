@@ -15,7 +15,7 @@ const std::vector<int> kCommands = {Pen,  Pipette, Fill,   Line,  Rectangle, Rec
                                     0,    Cut,     Copy,   Paste, 0,         Undo,
                                     Redo, 0,       Import, Export};
 const CImagePage::Kind kTile8s = {DataKind::Tile8s, "Choose bitmap to import...",
-                                     "Export tile to bitmap as...", true};
+                                  "Export tile to bitmap as...", true};
 // The view of 8 x 25 pixels from (2, 2), one black pixel around it.
 constexpr int kViewArea = kTile8Side * kTile8Zoom + 2;
 
@@ -23,7 +23,7 @@ constexpr int kViewArea = kTile8Side * kTile8Zoom + 2;
 
 CProp18Tile8::CProp18Tile8(Document& document, QWidget* parent)
     : CImagePage(document, kTile8s, std::make_unique<CTile8Device>(document.graphics.tile8s()),
-                    kCommands, QSize(kViewArea, kViewArea), parent),
+                 kCommands, QSize(kViewArea, kViewArea), parent),
       m_device(static_cast<CTile8Device*>(&device())) {
     setObjectName("Tile 8s");
     m_list = new Tile8ListCtrl(document.graphics.tile8s(), this);
