@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPointer>
 
 CUndoHistoryModel::CUndoHistoryModel(UndoHistory& history, QString emptyText, QObject* parent)
@@ -103,4 +104,9 @@ QAction* makeUndoAction(UndoHistory& history, QWidget* parent) {
 
 QAction* makeRedoAction(UndoHistory& history, QWidget* parent) {
     return makeHistoryAction(history, parent, false);
+}
+
+bool isHistoryKey(const QKeyEvent* key) {
+    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+           key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
 }

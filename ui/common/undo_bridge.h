@@ -8,6 +8,7 @@
 #include <QListView>
 
 class QAction;
+class QKeyEvent;
 class UndoHistory;
 
 class CUndoHistoryModel : public QAbstractListModel {
@@ -50,3 +51,6 @@ private:
 // the focus; its keys are named in the tooltip.
 QAction* makeUndoAction(UndoHistory& history, QWidget* parent);
 QAction* makeRedoAction(UndoHistory& history, QWidget* parent);
+// Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z: a page with a history of its own takes these (ShortcutOverride)
+// before the main window's map history does.
+bool isHistoryKey(const QKeyEvent* key);

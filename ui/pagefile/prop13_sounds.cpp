@@ -27,11 +27,6 @@ constexpr const char* kWaveFilter = "Wavefile|*.WAV|All files|*.*||";
 // One sound per this much wheel turning.
 constexpr int kWheelStep = 60;
 
-bool isHistoryKey(const QKeyEvent* key) {
-    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-           key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
-}
-
 } // namespace
 
 CProp13Sounds::CProp13Sounds(Document& document, CPcmPlayer* player, QWidget* parent)
