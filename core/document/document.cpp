@@ -133,6 +133,7 @@ bool Document::loadPalette(const std::string& name) {
         m_prompter->tell("Tessarand", "Can't find palette!");
         return false;
     }
+    paletteName = name;
     setPalette(*loaded);
     return true;
 }

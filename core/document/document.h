@@ -58,6 +58,8 @@ public:
     Settings settings;
     DocumentState state;
     Palette palette;
+    // The palette file of the list loaded last (by the settings or on the Palette page).
+    std::string paletteName;
     MapSet maps;
     PageFile pageFile;
     GraphicsArchive graphics;

@@ -150,6 +150,7 @@ TEST(PalettePage, ListGridAndEditorShowTheCurrentPalette) {
     ASSERT_EQ(page->paletteList()->count(), 2);
     EXPECT_EQ(page->paletteList()->item(0)->text(), "SpearOfDestiny");
     EXPECT_EQ(page->paletteList()->item(1)->text(), "Wolfenstein3D");
+    EXPECT_EQ(page->paletteList()->currentRow(), 1); // the palette of the start-up extension
     EXPECT_EQ(page->indexLabel()->text(), "Palette index: 0");
     EXPECT_EQ(page->colorEditor()->field(0)->text(), "0");
 

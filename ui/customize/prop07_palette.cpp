@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -80,12 +79,17 @@ CProp07Palette::CProp07Palette(Document& document, QWidget* parent)
 
     m_undo = makeUndoAction(m_doc.paletteHistory, this);
     m_redo = makeRedoAction(m_doc.paletteHistory, this);
+    // Short captions; the step's name is in the tooltip.
     for (auto [action, y, text] : {std::tuple{m_undo, 28, "Undo"}, {m_redo, 58, "Redo"}}) {
-        auto* tool = new QToolButton(this);
-        tool->setDefaultAction(action);
-        tool->setGeometry(262, y, 80, 26);
-        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        tool->setObjectName(text);
+        auto* b = new QPushButton(text, this);
+        b->setGeometry(262, y, 80, 26);
+        auto follow = [b, action = action] {
+            b->setEnabled(action->isEnabled());
+            b->setToolTip(action->toolTip());
+        };
+        follow();
+        connect(action, &QAction::changed, b, follow);
+        connect(b, &QPushButton::clicked, action, &QAction::trigger);
     }
 
     m_editor = new ColorEditDialog(this);
@@ -127,6 +131,7 @@ CProp07Palette::CProp07Palette(Document& document, QWidget* parent)
     m_connections.connect(m_doc.paletteChanged, [this] { showPalette(); });
     m_connections.connect(m_doc.paletteNamesChanged, [this] { fillList(); });
 
+    m_chosenName = QString::fromStdString(m_doc.paletteName);
     fillList();
     showPalette();
     showInEditor(colourOf(m_doc.palette[0]));
@@ -194,6 +199,7 @@ bool CProp07Palette::choosePalette(int row) {
     if (!palette)
         return false;
     m_chosenName = QString::fromStdString(name);
+    m_doc.paletteName = name;
     if (m_list->currentRow() != row) {
         m_showing = true;
         m_list->setCurrentRow(row);
@@ -283,6 +289,7 @@ void CProp07Palette::createNewPalette() {
         folder, m_doc.state.paletteNames, name.toStdString(), m_doc.palette, m_doc.prompter());
     if (written == NewPaletteFile::Added) {
         m_chosenName = name;
+        m_doc.paletteName = name.toStdString();
         m_doc.addPaletteName(name.toStdString());
     }
 }
