@@ -8,7 +8,7 @@
 #include "common/file_io.h"
 #include "common/safe_write.h"
 #include "image/bmp.h"
-#include "support/bmp_builder.h"
+#include "support/bad_palette_files.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -74,48 +74,29 @@ TEST(RipPalette, TheScreenshotsColoursReplaceTheirEntries) {
               "No screenshot with palette information found in clipboard");
 }
 
-// Files of every size around 768 bytes, and bitmaps that carry no colours: only whole palettes
-// come back, and only the first 768 bytes of a longer file count.
+// Short files and bitmaps that carry no colours give nothing; of a longer file only its first
+// 768 bytes count.
 TEST(PaletteImport, BadFilesGiveNothingAndLongOnesTheirFirst768Bytes) {
     testdata::TempDir dir;
+    for (const testdata::BadPaletteFile& bad : testdata::badPaletteFiles()) {
+        SCOPED_TRACE(bad.name);
+        ASSERT_TRUE(writeWholeFile(dir / bad.name, bad.data));
+        RecordingPrompter prompter;
+        EXPECT_FALSE(importPalette(dir / bad.name, wolfensteinPalette(), prompter));
+        ASSERT_EQ(prompter.prompts().size(), 1u);
+        EXPECT_EQ(prompter.prompts()[0].text, bad.text);
+        EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Exclamation);
+    }
     Bytes long100k(100000);
     for (size_t i = 0; i < long100k.size(); ++i)
         long100k[i] = uint8_t(i * 7);
-    Bytes tableCut = encodeBmp8(IndexedImage(2, 2), wolfensteinPalette());
-    tableCut.resize(54);
-    struct Case {
-        const char* name;
-        Bytes data;
-        std::string text; // empty: accepted
-    };
-    const std::vector<Case> cases = {
-        {"empty.pal", {}, "The given file is not a valid Tessarand palette file!"},
-        {"short.pal", Bytes(767, 1), "The given file is not a valid Tessarand palette file!"},
-        {"huge.pal", long100k, ""},
-        {"cut.bmp", tableCut, "The bitmap does not contain a palette!"},
-        {"rgb.bmp",
-         testdata::bmp24(2, 2,
-                         [](int, int) {
-                             return Rgb{1, 2, 3};
-                         }),
-         "The bitmap does not contain a palette!"},
-        {"header.bmp", Bytes(tableCut.begin(), tableCut.begin() + 30), "Not a bitmap!"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(writeWholeFile(dir / c.name, c.data));
-        RecordingPrompter prompter;
-        const std::optional<Palette> result =
-            importPalette(dir / c.name, wolfensteinPalette(), prompter);
-        if (!c.text.empty()) {
-            EXPECT_FALSE(result);
-            ASSERT_EQ(prompter.prompts().size(), 1u);
-            EXPECT_EQ(prompter.prompts()[0].text, c.text);
-            continue;
-        }
-        ASSERT_TRUE(result);
-        EXPECT_EQ(paletteToBytes(*result), Bytes(long100k.begin(), long100k.begin() + 768));
-    }
+    ASSERT_TRUE(writeWholeFile(dir / "huge.pal", long100k));
+    RecordingPrompter prompter;
+    const std::optional<Palette> result =
+        importPalette(dir / "huge.pal", wolfensteinPalette(), prompter);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(prompter.empty());
+    EXPECT_EQ(paletteToBytes(*result), Bytes(long100k.begin(), long100k.begin() + 768));
 }
 
 // Save and export replace an existing file whole, never leave a longer old tail, keep the old

@@ -3,7 +3,6 @@
 // Textures page, the status panel and the 3D view's floor symbols; every change is undone and
 // redone once.
 
-#include "app/definition_folders.h"
 #include "app/status_panel.h"
 #include "common/color_click_ctrl.h"
 #include "common/color_editor_dialog.h"
@@ -17,8 +16,9 @@
 #include "image/palette_files.h"
 #include "pagefile/tex_device.h"
 #include "pagefile/textures_page.h"
-#include "support/bmp_builder.h"
+#include "support/bad_palette_files.h"
 #include "support/file_tree.h"
+#include "support/installed_program.h"
 #include "ui/shell_fixture.h"
 #include "view3d/view_document.h"
 #include "view3d/view_renderer.h"
@@ -422,29 +422,10 @@ TEST(PalettePage, SaveExportAndImportRoundTrips) {
 
     // Bad files: their message, the palette and its history as they were.
     const Palette current = shell.doc().palette;
-    Bytes tableCut = encodeBmp8(IndexedImage(2, 2), wolfensteinPalette());
-    tableCut.resize(54);
     Bytes huge(100000);
     for (size_t i = 0; i < huge.size(); ++i)
         huge[i] = uint8_t(i % 251);
-    const struct {
-        const char* name;
-        Bytes data;
-        std::string text;
-    } bad[] = {
-        {"empty.pal", {}, "The given file is not a valid Tessarand palette file!"},
-        {"short.pal", Bytes(767, 9), "The given file is not a valid Tessarand palette file!"},
-        {"seven.pal", Bytes(700, 9), "The given file is not a valid Tessarand palette file!"},
-        {"cut.bmp", tableCut, "The bitmap does not contain a palette!"},
-        {"rgb.bmp",
-         testdata::bmp24(2, 2,
-                         [](int, int) {
-                             return Rgb{1, 2, 3};
-                         }),
-         "The bitmap does not contain a palette!"},
-        {"noise.bmp", Bytes(100, 0x42), "Not a bitmap!"},
-    };
-    for (const auto& c : bad) {
+    for (const testdata::BadPaletteFile& c : testdata::badPaletteFiles()) {
         SCOPED_TRACE(c.name);
         shell.prompter.clear();
         ASSERT_TRUE(writeWholeFile(out / c.name, c.data));
@@ -606,12 +587,9 @@ TEST(PalettePage, CreateNewPaletteWritesItsFileAndGrowsTheLists) {
 // An installed editor whose own folder could not be made reads the shipped palettes and never
 // writes among them.
 TEST(PalettePage, ShippedPalettesAreNeverWritten) {
-    testdata::TempDir prefix, home;
-    const fs::path bin = prefix / "bin";
-    const fs::path shared = installedSharedFolder(bin);
-    fs::create_directories(bin);
-    fs::create_directories(shared);
-    fs::copy(testdata::resourcesDir(), shared, fs::copy_options::recursive);
+    testdata::InstalledProgram installed;
+    testdata::TempDir home;
+    const fs::path bin = installed.bin, shared = installed.shared;
     ASSERT_TRUE(writeWholeFile(home / "file", Bytes{'x'}));
     const auto shippedFiles = testdata::filesBelow(shared);
 

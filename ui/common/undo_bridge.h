@@ -8,7 +8,7 @@
 #include <QListView>
 
 class QAction;
-class QKeyEvent;
+class QEvent;
 class UndoHistory;
 
 class CUndoHistoryModel : public QAbstractListModel {
@@ -51,6 +51,7 @@ private:
 // the focus; its keys are named in the tooltip.
 QAction* makeUndoAction(UndoHistory& history, QWidget* parent);
 QAction* makeRedoAction(UndoHistory& history, QWidget* parent);
-// Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z: a page with a history of its own takes these (ShortcutOverride)
-// before the main window's map history does.
-bool isHistoryKey(const QKeyEvent* key);
+// For the event() of a page with a history of its own: Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z inside
+// the page trigger its actions instead of walking the main window's map history. True when the
+// event was one of those keys.
+bool takeHistoryKey(QEvent* event, QAction* undo, QAction* redo);

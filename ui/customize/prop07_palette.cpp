@@ -194,9 +194,9 @@ bool CProp07Palette::choosePalette(int row) {
     if (row < 0 || size_t(row) >= m_doc.state.paletteNames.size())
         return false;
     const std::string name = m_doc.state.paletteNames[size_t(row)];
-    std::optional<Palette> palette =
+    const std::optional<Palette> palette =
         loadPaletteByName(m_doc.programFolder() / kPaletteFolderName, name, m_doc.prompter());
-    if (!palette)
+    if (!takePalette(palette, "Palette " + name))
         return false;
     m_chosenName = QString::fromStdString(name);
     m_doc.paletteName = name;
@@ -205,8 +205,14 @@ bool CProp07Palette::choosePalette(int row) {
         m_list->setCurrentRow(row);
         m_showing = false;
     }
+    return true;
+}
+
+bool CProp07Palette::takePalette(const std::optional<Palette>& palette, const std::string& name) {
+    if (!palette)
+        return false;
     m_doc.paletteHistory.closeMerge();
-    m_doc.editPalette(*palette, "Palette " + name);
+    m_doc.editPalette(*palette, name);
     return true;
 }
 
@@ -227,12 +233,7 @@ void CProp07Palette::changeColor() {
 
 bool CProp07Palette::ripPalette() {
     const std::vector<Rgb> table = colorTableOf(QApplication::clipboard()->image());
-    std::optional<Palette> palette = ::ripPalette(table, m_doc.palette, m_doc.prompter());
-    if (!palette)
-        return false;
-    m_doc.paletteHistory.closeMerge();
-    m_doc.editPalette(*palette, "Rip palette");
-    return true;
+    return takePalette(::ripPalette(table, m_doc.palette, m_doc.prompter()), "Rip palette");
 }
 
 bool CProp07Palette::importPalette(const QString& givenPath) {
@@ -240,13 +241,8 @@ bool CProp07Palette::importPalette(const QString& givenPath) {
         givenPath.isEmpty() ? m_chooseFile(FileDialog::Import, QDir::currentPath()) : givenPath;
     if (path.isEmpty())
         return false;
-    std::optional<Palette> palette =
-        ::importPalette(path.toStdString(), m_doc.palette, m_doc.prompter());
-    if (!palette)
-        return false;
-    m_doc.paletteHistory.closeMerge();
-    m_doc.editPalette(*palette, "Import palette");
-    return true;
+    return takePalette(::importPalette(path.toStdString(), m_doc.palette, m_doc.prompter()),
+                       "Import palette");
 }
 
 bool CProp07Palette::exportPalette(const QString& givenPath) {
@@ -326,19 +322,7 @@ QString CProp07Palette::chooseFile(FileDialog dialog, const QString& startPath) 
 
 // Ctrl+Z and Ctrl+Y on this page walk the palette history, not the maps'.
 bool CProp07Palette::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && isHistoryKey(static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void CProp07Palette::keyPressEvent(QKeyEvent* event) {
-    if (isHistoryKey(event)) {
-        (event->matches(QKeySequence::Undo) ? m_undo : m_redo)->trigger();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    return takeHistoryKey(event, m_undo, m_redo) || QWidget::event(event);
 }
 
 // Coming back to the page begins a new step, even on the same colour.

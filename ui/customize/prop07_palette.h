@@ -6,10 +6,13 @@
 // reaches every view at once.
 
 #include "common/signal.h"
+#include "image/palette.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 class ColorClickCtrl;
 class ColorEditDialog;
@@ -65,13 +68,14 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void fillList();
     void showPalette();
     void takeEditorColor();
+    // A whole new palette (a file, the clipboard) as a step of its own; false when there is none.
+    bool takePalette(const std::optional<Palette>& palette, const std::string& name);
     // Shows a colour in the editor without taking it as an edit of the entry.
     void showInEditor(uint32_t colour);
     QString chooseFile(FileDialog dialog, const QString& startPath);

@@ -318,17 +318,5 @@ bool CProp13Sounds::eventFilter(QObject* watched, QEvent* event) {
 
 // Ctrl+Z and Ctrl+Y inside this page are the sound history's, not the main window's (maps).
 bool CProp13Sounds::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && isHistoryKey(static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void CProp13Sounds::keyPressEvent(QKeyEvent* event) {
-    if (isHistoryKey(event)) {
-        (event->matches(QKeySequence::Undo) ? m_undo : m_redo)->trigger();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    return takeHistoryKey(event, m_undo, m_redo) || QWidget::event(event);
 }
