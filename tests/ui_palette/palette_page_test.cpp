@@ -1,6 +1,6 @@
 // The Palette page driven through its widgets: the list, the colour grid and editor, Change
 // Color, Rip, Import, Export, Save and Create new palette; a colour changed here shows in the
-// Textures page, the status panel and the 3D view's floor symbols; every change is undone and
+// Textures page, the status panel and the 3DEdit page's view; every change is undone and
 // redone once.
 
 #include "app/status_panel.h"
@@ -20,8 +20,9 @@
 #include "support/file_tree.h"
 #include "support/installed_program.h"
 #include "ui/shell_fixture.h"
-#include "view3d/view_document.h"
+#include "view3d/prop_3d_edit.h"
 #include "view3d/view_renderer.h"
+#include "view3d/win_wolf_ctrl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,6 +76,21 @@ struct PaletteShell : ShellFixture {
                 sheet->setCurrentIndex(i);
                 return qobject_cast<CProp5Textures*>(
                     dynamic_cast<CLazyPage&>(*sheet->widget(i)).content());
+            }
+        return nullptr;
+    }
+
+    // The 3DEdit page in front (built the first time), its view drawn.
+    CWinWolfCtrl* show3DView() {
+        QTabWidget* sheet = dialog->sheet();
+        for (int i = 0; i < sheet->count(); ++i)
+            if (sheet->tabText(i) == "3DEdit") {
+                sheet->setCurrentIndex(i);
+                auto* page = qobject_cast<CProp3DEdit*>(
+                    dynamic_cast<CLazyPage&>(*sheet->widget(i)).content());
+                if (!page || !QTest::qWaitFor([page] { return page->view()->isVisible(); }, 2000))
+                    return nullptr;
+                return page->view();
             }
         return nullptr;
     }
@@ -266,23 +282,20 @@ TEST(PalettePage, ChangedColourShowsInTheTexturesPageAndTheStatusPanel) {
     EXPECT_TRUE(shell.prompter.empty());
 }
 
-// The 3D view draws map symbols on the floor through the palette's nearest colours: when the
-// colour of an entry the symbols use moves away, those pixels take other entries.
-TEST(PalettePage, FloorSymbolsOfThe3DViewFollowThePalette) {
+// The 3DEdit page's view draws map symbols on the floor through the palette's nearest colours:
+// when the colour of an entry the symbols use moves away, the view shows the new colour in its
+// colour table and those symbol pixels take other entries; walls and floor keep theirs.
+TEST(PalettePage, The3DViewFollowsThePalette) {
     REQUIRE_GAME_DATA();
     PaletteShell shell;
     ASSERT_TRUE(shell.dialog->files().LoadMaps(shell.gameFile("GAMEMAPS.WL1"), std::nullopt));
     ASSERT_TRUE(shell.dialog->files().LoadTextures(shell.file("VSWAP.WL1")));
     Document& doc = shell.doc();
-    ViewRenderer renderer;
-    ViewLevel level;
+    CWinWolfCtrl* view = shell.show3DView();
+    ASSERT_TRUE(view);
     auto frame = [&](bool symbols) {
-        ViewState view;
-        view.showFloorSymbols = symbols;
-        const ViewScene scene = viewScene(doc, &doc.symbolColours());
-        level.rebuild(scene.planes, doc.vocabulary, view);
-        renderer.render(scene, level, view);
-        return renderer.frame();
+        view->setShowFloorSymbols(symbols);
+        return view->renderer().frame();
     };
     const IndexedImage plain = frame(false), before = frame(true);
     // The entry most symbol pixels of the frame use.
@@ -295,11 +308,16 @@ TEST(PalettePage, FloorSymbolsOfThe3DViewFollowThePalette) {
                           return a.second < b.second;
                       })->first;
     const std::vector<uint8_t> tableBefore = doc.symbolColours();
+    const QRgb oldColour = qrgbOf(doc.palette[size_t(index)]);
+    ASSERT_EQ(view->picture().color(index), oldColour);
 
+    shell.attach();
     shell.clickSwatch(index);
     const Rgb was = doc.palette[size_t(index)];
     // Far from what it was, on the other side of the colour cube.
-    shell.typeColour(was.r < 128 ? 255 : 0, was.g < 128 ? 255 : 0, was.b < 128 ? 255 : 0);
+    const Rgb far{uint8_t(was.r < 128 ? 255 : 0), uint8_t(was.g < 128 ? 255 : 0),
+                  uint8_t(was.b < 128 ? 255 : 0)};
+    shell.typeColour(far.r, far.g, far.b);
     const std::vector<uint8_t> tableAfter = doc.symbolColours();
     size_t moved = 0;
     for (size_t v = 0; v < tableBefore.size(); ++v)
@@ -307,6 +325,8 @@ TEST(PalettePage, FloorSymbolsOfThe3DViewFollowThePalette) {
             ++moved;
     ASSERT_GT(moved, 0u);
 
+    ASSERT_EQ(shell.show3DView(), view);
+    EXPECT_EQ(view->picture().color(index), qrgbOf(far));
     const IndexedImage after = frame(true);
     size_t changed = 0;
     for (size_t i = 0; i < before.pixels.size(); ++i) {
@@ -317,10 +337,17 @@ TEST(PalettePage, FloorSymbolsOfThe3DViewFollowThePalette) {
         }
     }
     EXPECT_GT(changed, 0u);
+
+    shell.attach();
     shell.key(Qt::Key_Z);
+    shell.show3DView();
     EXPECT_EQ(frame(true), before);
+    EXPECT_EQ(view->picture().color(index), oldColour);
+    shell.attach();
     shell.key(Qt::Key_Y);
+    shell.show3DView();
     EXPECT_EQ(frame(true), after);
+    EXPECT_EQ(view->picture().color(index), qrgbOf(far));
 }
 
 TEST(PalettePage, SaveExportAndImportRoundTrips) {
