@@ -334,7 +334,9 @@ void forEachScaledRun(int64_t length, int64_t perPixel, int skip, int pixels, Ru
 
 } // namespace
 
-SymbolColours buildSymbolColours(const Palette& palette) { return rgb555ColorIndices(palette); }
+SymbolColours buildSymbolColours(const Palette& palette) {
+    return rgb555ColorIndices(palette);
+}
 
 std::optional<ViewProjection> projectCellCentre(const ViewState& view, int cellX, int cellY) {
     ViewPoint p = toView(view, int64_t(cellX) * kCellUnit + kCellUnit / 2,
