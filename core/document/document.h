@@ -7,6 +7,7 @@
 
 #include "app/document_state.h"
 #include "app/settings.h"
+#include "common/file_stamp.h"
 #include "common/game_file_path.h"
 #include "common/prompter.h"
 #include "common/signal.h"
@@ -35,7 +36,7 @@ public:
     // Reads the settings, the extension table, the built-in level and screen, the start-up
     // extension's map objects and palette, and the lists the Config page offers.
     void startUp(const std::filesystem::path& programFolder);
-    // Writes the settings and the extension table back, once.
+    // Writes the settings and the extension table back, once; tells the user when it cannot.
     void shutDown();
 
     Prompter& prompter() { return *m_prompter; }
@@ -54,6 +55,9 @@ public:
     SymbolImage symbols;
     BuiltinLevel builtinLevel;
     std::vector<uint8_t> builtinScreen;
+    // The game files as they were read or last written, for the question every save asks
+    // before replacing one that another program changed.
+    FileStampBook diskFiles;
     // Every edit of the map set is a step here; its clean point is the maps' saved state.
     UndoHistory mapHistory;
 

@@ -227,6 +227,18 @@ JobResult MapLoad::run(JobContext& context) {
     context.range(count);
     context.position(0);
 
+    // Each map needs a header of its own in the file; a MAPHEAD that points more maps into it
+    // than that does not belong to it, and is refused before planes are made for them.
+    const auto listed = std::count_if(offsets.begin(), offsets.begin() + count, [&](int32_t at) {
+        return at >= 0 && size_t(at) + kMapHeaderSize <= file.size();
+    });
+    if (size_t(listed) * kMapHeaderSize > file.size()) {
+        prompter.tell("Tessarand", "The map header lists " + std::to_string(listed) +
+                                       " maps, more than the " + std::to_string(file.size()) +
+                                       " bytes of " + m_mapsPath.fileName() + " can hold.");
+        return JobResult::Failure;
+    }
+
     const MapFileFlags flags = recogniseMapSignature(file);
     maps.setThirdPlaneEnabled(flags.thirdPlane);
     maps.setFeatureFlagsEnabled(flags.featureFlags);
