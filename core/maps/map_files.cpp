@@ -252,12 +252,13 @@ JobResult MapLoad::run(JobContext& context) {
         context.count(i + 1, count);
         context.position(i + 1);
         const int32_t offset = offsets[size_t(i)];
-        if (offset < 0)
-            continue;
-        if (size_t(offset) + kMapHeaderSize > file.size()) {
+        if (offset >= 0 && size_t(offset) + kMapHeaderSize > file.size()) {
             lostFrom = i;
             break;
         }
+        maps.setOffset(i, offset);
+        if (offset < 0)
+            continue;
         MapHeader header = MapHeader::fromBytes(file.subspan(size_t(offset), kMapHeaderSize));
         header.nameTerminator = 0;
         maps.setHighestMapIndex(i);
