@@ -187,7 +187,7 @@ bool changesFiles(const __ptrace_syscall_info& call) {
     }
 }
 
-enum class RunEnd { Killed, Finished, Failed };
+enum class RunEnd { Killed, Finished, Failed, NoTracing };
 
 // Runs the program and kills it with SIGKILL as it enters its step-th call that changes a file;
 // Finished when it ended before that.
@@ -201,13 +201,16 @@ RunEnd runUntilStep(const std::vector<std::string>& arguments, int step) {
         return RunEnd::Failed;
     if (child == 0) {
         freopen("/dev/null", "w", stderr);
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(126);
         raise(SIGSTOP);
         execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
     waitpid(child, &status, 0);
+    if (WIFEXITED(status))
+        return RunEnd::NoTracing;
     ptrace(PTRACE_SETOPTIONS, child, nullptr,
            PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
     int seen = 0;
@@ -274,6 +277,8 @@ TEST(CliSafety, KilledCompressAllLeavesEveryFileWholeOldOrWholeNew) {
         const RunEnd end = runUntilStep({testdata::cliBinary().string(), "compress-all",
                                          testdata::gameDataDir().string(), out.path().string()},
                                         step);
+        if (end == RunEnd::NoTracing)
+            GTEST_SKIP() << "this system does not let a test trace its child";
         ASSERT_NE(end, RunEnd::Failed) << "step " << step;
         int newOnes = 0;
         for (const auto& [name, bytes] : newFiles) {
