@@ -3,16 +3,18 @@ SHELL := /bin/bash
 BUILD_DIR ?= build
 PACKAGES := qt6-base-dev qt6-multimedia-dev libadplug-dev libgtest-dev libbenchmark-dev \
             cmake ninja-build g++ xvfb xauth fonts-dejavu-core
+# What `make package` needs on top: dpkg-shlibdeps for the Depends line, file for CPack.
+PACKAGE_TOOLS := dpkg-dev file
 JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 30
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz package clean
 
 all: build
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# Installs those of the Debian packages in $(1) that are missing.
+install_missing = missing=""; for p in $(1); do \
 	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -21,6 +23,9 @@ deps:
 	    $$SUDO apt-get update -qq && \
 	    DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
+
+deps:
+	@$(call install_missing,$(PACKAGES))
 
 configure: deps
 	@test -f $(BUILD_DIR)/build.ninja || cmake -S . -B $(BUILD_DIR) -G Ninja
@@ -58,5 +63,14 @@ fuzz: deps
 	if [ -n "$$failed" ]; then echo "fuzz: failed:$$failed (see $(BUILD_DIR)-fuzz/<target>.log)"; exit 1; fi; \
 	echo "fuzz: every target ran $(FUZZ_SECONDS) s without a finding"
 
+# A Debian package from the install rules, built on its own without the tests. Not part of
+# `make test`.
+package: deps
+	@$(call install_missing,$(PACKAGE_TOOLS))
+	cmake -S . -B $(BUILD_DIR)-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSARAND_TESTS=OFF
+	cmake --build $(BUILD_DIR)-package -j $(JOBS)
+	cd $(BUILD_DIR)-package && cpack -G DEB
+	@ls $(BUILD_DIR)-package/tessarand_*.deb
+
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz $(BUILD_DIR)-package

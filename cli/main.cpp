@@ -1,5 +1,6 @@
 // tessarand-cli: batch access to the editor's core. It never changes its input folder.
 
+#include "app/definition_folders.h"
 #include "app/extensions.h"
 #include "app/load_all_scan.h"
 #include "app/settings.h"
@@ -292,7 +293,8 @@ int main(int argc, char** argv) {
     accepted.insert(kCommonOptions.begin(), kCommonOptions.end());
 
     CliContext context;
-    context.programFolder = programFolder(argv[0]);
+    // The shipped definitions: next to the program, or under the prefix it is installed in.
+    context.programFolder = shippedFolder(programFolder(argv[0]));
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         if (i == commandAt)

@@ -93,6 +93,7 @@ bool exportPageFile(CliContext& context, const fs::path& outDir,
                  context, outDir / "sounds", pageFile.sounds.count(),
                  [](size_t i) { return numberedName("sound", i, 3, ".wav"); },
                  [&](size_t i) -> std::optional<Bytes> {
+                     // A sound whose pages the file leaves out has no samples: no file.
                      const Bytes& sound = pageFile.sounds.sounds[i];
                      if (sound.empty())
                          return std::nullopt;

@@ -22,6 +22,11 @@ std::string commandTooltip(int id) {
         {command::PrevLevel, "Prev Level"},
         {command::NextLevel, "Next Level"},
         {command::GotoLevel, "Goto Level"},
+        {command::InsertSound, "Insert a new sound after the current one"},
+        {command::RemoveSound, "Remove the current sound"},
+        {command::ImportSound, "Import"},
+        {command::ExportSound, "Export"},
+        {command::PlaySoundOnScrolling, "Play Sound on Scrolling"},
     };
     for (const auto& [commandId, text] : kTooltips)
         if (commandId == id)

@@ -36,6 +36,12 @@ constexpr int SaveFonts = 32893;
 constexpr int SaveScreens = 32875;
 constexpr int SaveTile8s = 109;
 constexpr int AboutMenu = 16;
+// Sounds page tool bar
+constexpr int PlaySoundOnScrolling = 32882;
+constexpr int InsertSound = 32885;
+constexpr int RemoveSound = 32886;
+constexpr int ExportSound = 32887;
+constexpr int ImportSound = 32888;
 } // namespace command
 
 // Main toolbar, top to bottom; 0 stands for a separator.

@@ -1,5 +1,6 @@
 #include "document/document.h"
 
+#include "app/definition_folders.h"
 #include "app/extensions.h"
 #include "image/palette_files.h"
 #include "level/map_objects.h"
@@ -9,29 +10,38 @@ Document::Document(Prompter& prompter) : palette(wolfensteinPalette()), m_prompt
     // Undoing back to the saved state makes the maps unchanged again, and away from it changed.
     mapHistory.cleanChanged.connect([this](bool clean) { setChanged(DataKind::Maps, !clean); });
     mapHistory.changed.connect([this] { mapsEdited.notify(); });
+    soundHistory.cleanChanged.connect(
+        [this](bool clean) { setChanged(DataKind::Sounds, !clean); });
+    soundHistory.changed.connect([this] { soundsEdited.notify(); });
 }
 
 std::filesystem::path Document::settingsPath() const { return m_programFolder / kSettingsFileName; }
 
-void Document::startUp(const std::filesystem::path& programFolder) {
-    m_programFolder = programFolder;
-    builtinLevel = loadBuiltinLevel(programFolder);
-    builtinScreen = loadBuiltinTextScreen(programFolder);
-    state.programFolder = programFolder.string() + "/";
+void Document::startUp(const std::filesystem::path& programFolder,
+                       const std::filesystem::path& userConfigFolder) {
+    const DefinitionFolders folders =
+        prepareDefinitionFolders(programFolder, userConfigFolder, *m_prompter);
+    m_programFolder = folders.settings;
+    m_shippedFolder = folders.shipped;
+    m_settingsWritable = folders.writable;
+    builtinLevel = loadBuiltinLevel(m_shippedFolder);
+    builtinScreen = loadBuiltinTextScreen(m_shippedFolder);
+    state.programFolder = m_programFolder.string() + "/";
     settings = readSettingsFile(settingsPath());
     state.wheelStep = settings.wheelStep();
     state.tooltipsEnabled = settings.tooltips;
 
-    state.extensions = readExtensionsFile(programFolder / kExtensionsFileName, *m_prompter);
+    state.extensions = readExtensionsFile(m_programFolder / kExtensionsFileName, *m_prompter);
     ExtensionEntry chosen = state.extensions.startupChoice(settings.lastExtension);
     loadMapObjects(chosen.mapObjectFolder);
     loadPalette(chosen.paletteName);
-    state.mapObjectFolders = listMapObjectFolders(programFolder);
-    state.paletteNames = scanPaletteFolder(programFolder / kPaletteFolderName, *m_prompter);
+    state.mapObjectFolders = listMapObjectFolders(m_programFolder);
+    state.paletteNames = scanPaletteFolder(m_programFolder / kPaletteFolderName, *m_prompter);
 }
 
 void Document::shutDown() {
-    if (m_shutDown || m_programFolder.empty())
+    // Without a folder of its own the shipped copies stand in, and they are never overwritten.
+    if (m_shutDown || m_programFolder.empty() || !m_settingsWritable)
         return;
     m_shutDown = true;
     std::string error;
@@ -59,6 +69,8 @@ void Document::setChanged(DataKind kind, bool changed) {
     // A save makes the current step the one the file holds.
     if (kind == DataKind::Maps && !changed && !mapHistory.isClean())
         mapHistory.setClean();
+    if (kind == DataKind::Sounds && !changed && !soundHistory.isClean())
+        soundHistory.setClean();
     state.setChanged(kind, changed);
 }
 
@@ -79,6 +91,19 @@ void Document::mapsReplaced() {
     mapHistory.clear();
     state.thirdPlaneEnabled = maps.thirdPlaneEnabled();
     mapsEdited.notify();
+}
+
+void Document::pushSoundEdit(std::unique_ptr<UndoCommand> command) {
+    soundHistory.push(std::move(command));
+    if (pageFile.sounds.count() > 0 && !state.loaded(DataKind::Sounds)) {
+        pageFile.loaded[size_t(PageKind::Sounds)] = true;
+        setLoaded(DataKind::Sounds, true);
+    }
+}
+
+void Document::soundsReplaced() {
+    soundHistory.clear();
+    soundsLoaded.notify();
 }
 
 bool Document::loadPalette(const std::string& name) {

@@ -33,14 +33,25 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    // Reads the settings, the extension table, the built-in level and screen, the start-up
-    // extension's map objects and palette, and the lists the Config page offers.
-    void startUp(const std::filesystem::path& programFolder);
-    // Writes the settings and the extension table back, once; tells the user when it cannot.
+    // Chooses where the settings live (app/definition_folders.h; userConfigFolder is the user's
+    // configuration folder, empty when there is none), then reads the settings, the extension
+    // table, the built-in level and screen, the start-up extension's map objects and palette,
+    // and the lists the Config page offers.
+    void startUp(const std::filesystem::path& programFolder,
+                 const std::filesystem::path& userConfigFolder = {});
+    // Writes the settings and the extension table back, once, unless the folder for them could
+    // not be made; tells the user when they cannot be written.
     void shutDown();
 
     Prompter& prompter() { return *m_prompter; }
+    // Where "Tessarand.ini", "extensions.txt", MapObjects/ and palette/ are read and written:
+    // next to the program for a portable copy, else the user's configuration folder.
     const std::filesystem::path& programFolder() const { return m_programFolder; }
+    // The shipped files (built-in level and screen, shipped definitions); never written.
+    const std::filesystem::path& shippedFolder() const { return m_shippedFolder; }
+    // False when the shipped copies stand in for a folder that could not be made: then nothing
+    // may be written into programFolder().
+    bool settingsWritable() const { return m_settingsWritable; }
     std::filesystem::path settingsPath() const;
 
     Settings settings;
@@ -60,6 +71,8 @@ public:
     FileStampBook diskFiles;
     // Every edit of the map set is a step here; its clean point is the maps' saved state.
     UndoHistory mapHistory;
+    // The same for the sound list (insert, remove, import).
+    UndoHistory soundHistory;
 
     // The codes on the two mouse buttons, shared by the map, the 3D view and the status panel.
     PenPair leftPen, rightPen;
@@ -83,6 +96,11 @@ public:
     void pushMapEdit(std::unique_ptr<UndoCommand> command, bool alreadyApplied = false);
     // The maps were replaced by a load: no step before it can be undone.
     void mapsReplaced();
+    // A sound edit as one undoable step, applied here. Sounds made without a load count as
+    // loaded, so that they can be saved.
+    void pushSoundEdit(std::unique_ptr<UndoCommand> command);
+    // The sounds were replaced by a load.
+    void soundsReplaced();
 
     bool loadPalette(const std::string& name);
     void setPalette(const Palette& palette);
@@ -95,6 +113,10 @@ public:
     Signal<> vocabularyChanged;
     // The content or the shape of the map set changed (an edit, an undo, a redo).
     Signal<> mapsEdited;
+    // The sound list changed (an edit, an undo, a redo).
+    Signal<> soundsEdited;
+    // The sounds were replaced by a load.
+    Signal<> soundsLoaded;
     Signal<DataKind> changedFlagChanged;
     Signal<DataKind> loadedChanged;
     Signal<> pensChanged;
@@ -106,5 +128,7 @@ public:
 private:
     Prompter* m_prompter;
     std::filesystem::path m_programFolder;
+    std::filesystem::path m_shippedFolder;
+    bool m_settingsWritable = true;
     bool m_shutDown = false;
 };

@@ -100,6 +100,8 @@ public:
         const DataKind kind = dataKindOfPage(m_load.kind());
         m_doc.diskFiles.remember(m_load.fileStamp());
         m_doc.state.setPartial(kind, !m_load.complete());
+        if (kind == DataKind::Sounds)
+            m_doc.soundsReplaced();
         m_doc.setLoaded(kind, true);
         m_doc.setChanged(kind, false);
         return true;

@@ -73,6 +73,11 @@ public:
                       data.begin() + long(std::min(data.size(), slotSize)));
         m_data.resize(start + slotSize, 0);
     }
+    // A chunk the file leaves out: offset 0 and length 0.
+    void addAbsent() {
+        m_lengths.push_back(0);
+        m_offsets.push_back(kAbsentChunk);
+    }
     void copyOld(ByteView file, const PageFileHeader& header, size_t from, size_t to) {
         for (size_t i = from; i < to; ++i)
             add(header.chunk(file, i));
@@ -92,7 +97,7 @@ public:
         w.u16(firstSprite);
         w.u16(firstSound);
         for (size_t offset : m_offsets)
-            w.u32(uint32_t(dataStart + offset));
+            w.u32(offset == kAbsentChunk ? 0 : uint32_t(dataStart + offset));
         for (uint16_t length : m_lengths)
             w.u16(length);
         w.bytes(m_data);
@@ -100,6 +105,7 @@ public:
     }
 
 private:
+    static constexpr size_t kAbsentChunk = size_t(-1);
     Bytes m_data;
     std::vector<size_t> m_offsets;
     std::vector<uint16_t> m_lengths;
@@ -118,6 +124,18 @@ JobResult finishFile(const ChunkAssembler& chunks, size_t firstSprite, size_t fi
     }
     out = std::move(*file);
     return JobResult::Success;
+}
+
+// The stored layout of a sound whose pages were partly left out, while its samples still fill
+// exactly the pages that are there; anything else is written whole.
+const SoundPages* keptLayout(const SoundSet& sounds, size_t sound) {
+    const SoundPages* stored = sounds.pagesLeftOut(sound);
+    if (!stored || stored->pages.empty())
+        return nullptr;
+    size_t held = 0;
+    for (const std::optional<uint16_t>& page : stored->pages)
+        held += page.value_or(0);
+    return held == sounds.sounds[sound].size() ? stored : nullptr;
 }
 
 void tellOutOfMemory(JobContext& context, const char* caption) {
@@ -183,6 +201,54 @@ IndexedImage SpriteSet::picture(size_t sprite) const {
     picture.width = picture.height = side;
     picture.pixels = images[sprite];
     return picture;
+}
+
+const SoundPages* SoundSet::pagesLeftOut(size_t sound) const {
+    return sound < leftOut.size() && leftOut[sound] ? &*leftOut[sound] : nullptr;
+}
+
+bool SoundSet::absent(size_t sound) const {
+    const SoundPages* pages = pagesLeftOut(sound);
+    return pages && std::none_of(pages->pages.begin(), pages->pages.end(),
+                                 [](const std::optional<uint16_t>& page) { return page; });
+}
+
+void SoundSet::insert(size_t at, StoredSound sound) {
+    at = std::min(at, sounds.size());
+    if (sound.pages || at < leftOut.size()) {
+        leftOut.resize(std::max(leftOut.size(), at));
+        leftOut.insert(leftOut.begin() + long(at), std::move(sound.pages));
+    }
+    sounds.insert(sounds.begin() + long(at), std::move(sound.samples));
+}
+
+StoredSound SoundSet::take(size_t at) {
+    StoredSound sound = stored(at);
+    if (at >= sounds.size())
+        return sound;
+    sounds.erase(sounds.begin() + long(at));
+    if (at < leftOut.size())
+        leftOut.erase(leftOut.begin() + long(at));
+    return sound;
+}
+
+StoredSound SoundSet::stored(size_t at) const {
+    StoredSound sound;
+    if (at < sounds.size())
+        sound.samples = sounds[at];
+    if (const SoundPages* pages = pagesLeftOut(at))
+        sound.pages = *pages;
+    return sound;
+}
+
+StoredSound SoundSet::replace(size_t at, Bytes samples) {
+    StoredSound old = stored(at);
+    if (at >= sounds.size())
+        return old;
+    sounds[at] = std::move(samples);
+    if (at < leftOut.size())
+        leftOut[at].reset();
+    return old;
 }
 
 void PageFile::free(PageKind kind) {
@@ -400,17 +466,36 @@ JobResult readSounds(ByteView file, SoundSet& sounds, JobContext& context) {
             return JobResult::Failure;
         context.count(int(k + 1), int(count));
         context.position(int(k * 100 / count + 1));
-        const size_t chunk = d + readU16At(info, 4 * k);
+        const size_t first = d + readU16At(info, 4 * k);
         const size_t length = readU16At(info, 4 * k + 2);
-        // The pages of one sound lie back to back: read them in one piece.
-        const size_t offset = header->offsets[chunk];
-        const size_t available = offset < file.size() ? file.size() - offset : 0;
-        const size_t taken = std::min(length, available);
-        if (taken < length)
-            ++truncated;
-        sounds.sounds[k].assign(file.begin() + long(offset < file.size() ? offset : 0),
-                                file.begin() + long(offset < file.size() ? offset : 0) +
-                                    long(taken));
+        // Page by page: a page at offset 0 was left out of this file (the header lies there),
+        // and so is one the chunk table does not reach.
+        SoundPages stored;
+        stored.recordedLength = uint16_t(length);
+        Bytes& samples = sounds.sounds[k];
+        samples.reserve(length);
+        bool pageLeftOut = false;
+        for (size_t p = 0, pages = soundPageCount(length); p < pages; ++p) {
+            const size_t chunk = first + p;
+            if (chunk >= n - 1 || header->offsets[chunk] == 0) {
+                truncated += chunk >= n - 1 ? 1 : 0;
+                pageLeftOut = true;
+                stored.pages.push_back(std::nullopt);
+                continue;
+            }
+            const size_t wanted = std::min<size_t>(
+                {length - p * kSoundPageSize, kSoundPageSize, header->lengths[chunk]});
+            ByteView data = header->chunk(file, chunk);
+            data = data.first(std::min(data.size(), wanted));
+            if (data.size() < wanted)
+                ++truncated;
+            samples.insert(samples.end(), data.begin(), data.end());
+            stored.pages.push_back(uint16_t(data.size()));
+        }
+        if (pageLeftOut) {
+            sounds.leftOut.resize(count);
+            sounds.leftOut[k] = std::move(stored);
+        }
     }
     tellTruncated(context, truncated);
     return JobResult::Success;
@@ -547,6 +632,21 @@ JobResult writeSounds(ByteView existing, const SoundSet& sounds, Bytes& out,
         context.position(k);
         const Bytes& sound = sounds.sounds[size_t(k)];
         infoWriter.u16(uint16_t(page));
+        if (const SoundPages* stored = keptLayout(sounds, size_t(k))) {
+            // Pages left out of the file it came from stay left out.
+            infoWriter.u16(stored->recordedLength);
+            size_t from = 0;
+            for (const std::optional<uint16_t>& pageLength : stored->pages) {
+                if (!pageLength) {
+                    chunks.addAbsent();
+                    continue;
+                }
+                chunks.add(ByteView(sound).subspan(from, *pageLength));
+                from += *pageLength;
+            }
+            page += stored->pages.size();
+            continue;
+        }
         infoWriter.u16(uint16_t(sound.size()));
         const size_t pages = soundPageCount(sound.size());
         for (size_t p = 0; p < pages; ++p) {

@@ -3,10 +3,10 @@
 // file of numbered chunks. Each kind is read and written on its own; a write produces a complete
 // file, copying the other two kinds byte for byte from the existing one.
 
-#include "common/job.h"
-#include "pagefile/sprite_compression.h"
 #include "common/byte_io.h"
+#include "common/job.h"
 #include "image/indexed_image.h"
+#include "pagefile/sprite_compression.h"
 
 #include <array>
 #include <cstdint>
@@ -61,11 +61,42 @@ struct SpriteSet {
     IndexedImage picture(size_t sprite) const;
 };
 
+// How a sound lies in a file that left some of its pages out (offset 0 in the chunk table, as
+// the editions of the game do for sounds they do not ship): the length its info entry records
+// and, page by page, how many of the samples that page holds, or nothing for a page left out.
+// A save writes such a sound back the same way, so the file keeps telling the game what it did.
+struct SoundPages {
+    uint16_t recordedLength = 0;
+    std::vector<std::optional<uint16_t>> pages;
+
+    bool operator==(const SoundPages&) const = default;
+};
+
+// One sound with how it is stored, for taking a sound out of the set and putting it back.
+struct StoredSound {
+    Bytes samples;
+    std::optional<SoundPages> pages; // nothing: stored whole
+
+    bool operator==(const StoredSound&) const = default;
+};
+
 // 8-bit unsigned samples (128 silence), at most 65535 per sound and 1024 sounds.
 struct SoundSet {
     std::vector<Bytes> sounds;
+    // Beside `sounds`, for the sounds whose file left pages out; a missing or empty entry is a
+    // sound stored whole. Kept in step by the edits below.
+    std::vector<std::optional<SoundPages>> leftOut;
 
     size_t count() const { return sounds.size(); }
+    const SoundPages* pagesLeftOut(size_t sound) const;
+    // The file holds none of the sound's pages: nothing to show, play or export.
+    bool absent(size_t sound) const;
+
+    void insert(size_t at, StoredSound sound);
+    StoredSound take(size_t at);
+    StoredSound stored(size_t at) const;
+    // The new samples are stored whole; returns what was there.
+    StoredSound replace(size_t at, Bytes samples);
 };
 
 // The shared page file of the editor. Each kind is loaded and saved on its own.

@@ -1,6 +1,7 @@
 #include "pagefile/wav.h"
 
 #include "common/file_io.h"
+#include "pagefile/page_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr uint16_t kExtensibleFormat = 0xFFFE;
 
 bool tagAt(ByteView data, size_t at, const char* tag) {
     return at + 4 <= data.size() && std::memcmp(data.data() + at, tag, 4) == 0;
@@ -58,6 +61,10 @@ Prompt wavProblemPrompt(WavProblem problem) {
         return {"File error", "Sorry, but compressed waves are not supported."};
     case WavProblem::NoDataChunk:
         return {"File error", "Data chunk not found!"};
+    case WavProblem::SampleSize:
+        return {"File error", "Sorry, but only 8, 16, 24 and 32 bit samples are supported."};
+    case WavProblem::NoSamples:
+        return {"File error", "The wave file holds no samples!"};
     }
     return {};
 }
@@ -73,18 +80,29 @@ std::optional<WavFile> parseWav(ByteView file, WavProblem* problem) {
     if (file.size() < 36 || !tagAt(file, 0, "RIFF") || !tagAt(file, 8, "WAVE") ||
         !tagAt(file, 12, "fmt "))
         return fail(WavProblem::NotPcmWave);
-    if (readU16At(file, 20) != 1)
+    const uint32_t formatSize = readU32At(file, 16);
+    if (formatSize < 16)
+        return fail(WavProblem::NotPcmWave);
+    const uint16_t tag = readU16At(file, 20);
+    // The extensible format names the real one in the first word of its sub-format.
+    const bool extensiblePcm = tag == kExtensibleFormat && formatSize >= 40 && file.size() >= 46 &&
+                               readU16At(file, 44) == 1;
+    if (tag != 1 && !extensiblePcm)
         return fail(WavProblem::Compressed);
     WavFile wav;
     wav.channels = readU16At(file, 22);
     wav.rate = readU32At(file, 24);
     wav.blockAlign = readU16At(file, 32);
     wav.bitsPerSample = readU16At(file, 34);
-    // Nothing can be taken from frames of no size or a rate of 0.
-    if (wav.blockAlign == 0 || wav.rate == 0)
+    // Nothing can be taken from frames of no size, no channels or a rate of 0.
+    if (wav.blockAlign == 0 || wav.channels == 0 || wav.rate == 0)
+        return fail(WavProblem::NotPcmWave);
+    if (wav.bitsPerSample != 8 && wav.bitsPerSample != 16 && wav.bitsPerSample != 24 &&
+        wav.bitsPerSample != 32)
+        return fail(WavProblem::SampleSize);
+    if (wav.blockAlign < wav.bitsPerSample / 8)
         return fail(WavProblem::NotPcmWave);
 
-    const uint32_t formatSize = std::max<uint32_t>(readU32At(file, 16), 16);
     size_t at = 20 + size_t(formatSize) + (formatSize & 1);
     while (at + 8 <= file.size()) {
         const size_t size = readU32At(file, at + 4);
@@ -110,18 +128,23 @@ Bytes convertToSound(const WavFile& wav, int rate, size_t maxLength) {
     const size_t frames = wav.frames();
     const size_t length = convertedLength(wav, rate);
     Bytes out(std::min(length, maxLength));
-    const int bits = wav.bitsPerSample;
+    const size_t width = wav.bitsPerSample / 8;
+    // The first channel of a frame as a signed value; 8-bit samples are unsigned in the file.
     auto sample = [&](int64_t frame) -> double {
         if (frame < 0 || size_t(frame) >= frames)
             return 0;
         const size_t at = size_t(frame) * wav.blockAlign;
-        if (bits == 8)
-            return at < wav.data.size() ? int(wav.data[at]) - 128 : 0;
-        if (bits == 16)
-            return at + 2 <= wav.data.size() ? int16_t(readU16At(wav.data, at)) : 0;
-        return 0;
+        if (width == 0 || at + width > wav.data.size())
+            return 0;
+        if (width == 1)
+            return int(wav.data[at]) - 128;
+        uint32_t value = 0;
+        for (size_t i = 0; i < width; ++i)
+            value |= uint32_t(wav.data[at + i]) << (8 * i);
+        const unsigned unused = unsigned(32 - 8 * width);
+        return double(int32_t(value << unused) >> unused);
     };
-    const double scale = bits == 16 ? 256.0 : 1.0;
+    const double scale = double(uint64_t(1) << (8 * (width ? width - 1 : 0)));
     for (size_t i = 0; i < out.size(); ++i) {
         const double p = double(frames) * double(i) / double(length);
         const int64_t k = int64_t(p);
@@ -143,19 +166,25 @@ std::optional<Bytes> importWavSound(const std::filesystem::path& path, int rate,
         prompter.tell("Couldn't open file:", path.string());
         return std::nullopt;
     }
+    return importWavSound(*file, rate, prompter);
+}
+
+std::optional<Bytes> importWavSound(ByteView file, int rate, Prompter& prompter) {
     WavProblem problem = WavProblem::None;
-    std::optional<WavFile> wav = parseWav(*file, &problem);
-    if (!wav) {
+    std::optional<WavFile> wav = parseWav(file, &problem);
+    const size_t length = wav ? convertedLength(*wav, rate) : 0;
+    // An empty sound could not be told from one the file left out.
+    if (wav && length == 0)
+        problem = WavProblem::NoSamples;
+    if (problem != WavProblem::None) {
         prompter.ask(wavProblemPrompt(problem));
         return std::nullopt;
     }
-    const size_t length = convertedLength(*wav, rate);
-    constexpr size_t kMaxLength = 65535;
-    if (length > kMaxLength &&
+    if (length > kMaxSoundLength &&
         prompter.ask({"Sound too long!",
                       "This wave file will result in a sound bigger than 64K!\nDo you want it to "
                       "be cut at 64K or do you want to cancel ?",
                       PromptIcon::None, PromptButtons::OkCancel}) != PromptAnswer::Ok)
         return std::nullopt;
-    return convertToSound(*wav, rate, kMaxLength);
+    return convertToSound(*wav, rate, kMaxSoundLength);
 }

@@ -24,8 +24,10 @@ bool writeWav8(const std::filesystem::path& path, ByteView samples, uint32_t rat
 enum class WavProblem {
     None,
     NotPcmWave,  // no RIFF/WAVE/"fmt " or a format that cannot be read
-    Compressed,  // format tag other than 1
+    Compressed,  // format tag other than 1 (or extensible PCM)
     NoDataChunk, // no "data" chunk before the end of the file
+    SampleSize,  // PCM samples of other than 8, 16, 24 or 32 bits
+    NoSamples,   // a data chunk without one whole frame
 };
 Prompt wavProblemPrompt(WavProblem problem);
 
@@ -44,10 +46,12 @@ std::optional<WavFile> parseWav(ByteView file, WavProblem* problem = nullptr);
 // The length the sound gets at `rate` (before any cut at 65535 samples).
 size_t convertedLength(const WavFile& wav, int rate);
 // The first channel resampled to `rate` by three-point quadratic interpolation, 8-bit unsigned;
-// at most maxLength samples, always at the pitch of the full conversion.
+// at most maxLength samples, always at the pitch of the full conversion. Wider samples keep
+// their top 8 bits.
 Bytes convertToSound(const WavFile& wav, int rate, size_t maxLength);
 
 // Import for the Sounds page: every message and the "Sound too long!" question go through the
 // prompter. Nothing when the file cannot be used or the user cancels.
 std::optional<Bytes> importWavSound(const std::filesystem::path& path, int rate,
                                     Prompter& prompter);
+std::optional<Bytes> importWavSound(ByteView file, int rate, Prompter& prompter);

@@ -1,6 +1,7 @@
 // Every writer of the program under every failure point of safe writing (see
 // tests/support/save_faults.h): the game file sets as the editor saves them from its document,
 // and every single file it writes besides.
+#include "app/definition_folders.h"
 #include "app/extensions.h"
 #include "app/settings.h"
 #include "app/vga_document.h"
@@ -318,6 +319,26 @@ TEST(SaveFaults, EverySingleFileWriterKeepsTheOldFileAndTellsWhy) {
         };
         savefaults::expectEveryFailurePointIsSafe(save);
     }
+}
+
+// An installed editor copies the shipped definitions into the user's folder before first use.
+TEST(SaveFaults, SeedingTheUsersDefinitionsNeverLeavesAHalfFile) {
+    testdata::TempDir shipped;
+    const Bytes table = textBytes("WL6,wolf3d,wolf3d\n#\n");
+    ASSERT_TRUE(writeWholeFile(shipped / kExtensionsFileName, table));
+    std::string error;
+    SaveUnderTest save;
+    save.name = "seeded extensions.txt";
+    save.files = {kExtensionsFileName};
+    save.setUp = [&](const fs::path&) { error.clear(); };
+    save.save = [&](const fs::path& folder) {
+        return seedDefinitions(shipped.path(), folder, &error);
+    };
+    save.told = [&] { return std::vector<std::string>{error}; };
+    save.checkSaved = [&](const fs::path& folder) {
+        EXPECT_EQ(readWholeFile(folder / kExtensionsFileName), table);
+    };
+    savefaults::expectEveryFailurePointIsSafe(save);
 }
 
 // The settings and the extension table are written when the editor closes; a failure is told.

@@ -97,15 +97,11 @@ TEST_F(Shareware, LoadsEveryKindAsStored) {
     for (size_t k = 0; k < 436; ++k)
         EXPECT_EQ(pageFile.sprites.hasImage(k), header.lengths[106 + k] != 0) << k;
 
+    // A sound is the bytes of its pages; pages at offset 0 are not in this edition's file.
     ByteView info = chunkOf(raw, header, header.chunkCount - 1u);
     ASSERT_EQ(pageFile.sounds.count(), info.size() / 4);
-    for (size_t k = 0; k < pageFile.sounds.count(); ++k) {
-        const size_t page = header.firstSound + readU16At(info, 4 * k);
-        const size_t length = readU16At(info, 4 * k + 2);
-        const Bytes& sound = pageFile.sounds.sounds[k];
-        ASSERT_EQ(sound.size(), length);
-        EXPECT_TRUE(std::equal(sound.begin(), sound.end(), raw.begin() + header.offsets[page]));
-    }
+    for (size_t k = 0; k < pageFile.sounds.count(); ++k)
+        EXPECT_EQ(pageFile.sounds.sounds[k], vswap::soundFromPages(raw, k)) << k;
 }
 
 // Saving one kind into a copy: that kind reads back as it was in memory, the other two are the

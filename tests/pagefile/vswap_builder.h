@@ -59,6 +59,24 @@ inline std::vector<Bytes> soundChunks(const std::vector<size_t>& lengths) {
     return chunks;
 }
 
+// Sound k of a page file straight from its tables: the bytes of its pages, where a page at
+// offset 0 holds none.
+inline Bytes soundFromPages(const Bytes& file, size_t k) {
+    const size_t n = readU16At(file, 0), d = readU16At(file, 4);
+    auto offset = [&](size_t chunk) { return size_t(readU32At(file, 6 + 4 * chunk)); };
+    const size_t info = offset(n - 1);
+    size_t page = d + readU16At(file, info + 4 * k);
+    Bytes samples;
+    for (size_t left = readU16At(file, info + 4 * k + 2); left > 0; ++page) {
+        const size_t take = left < 4096 ? left : 4096;
+        if (offset(page) != 0)
+            samples.insert(samples.end(), file.begin() + long(offset(page)),
+                           file.begin() + long(offset(page) + take));
+        left -= take;
+    }
+    return samples;
+}
+
 inline Bytes filled(size_t size, uint8_t seed) {
     Bytes data(size);
     for (size_t i = 0; i < size; ++i)

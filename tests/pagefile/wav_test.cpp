@@ -2,6 +2,7 @@
 
 #include "common/file_io.h"
 #include "support/test_data.h"
+#include "support/wav_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,50 +10,9 @@
 
 namespace {
 
-struct Chunk {
-    std::string tag;
-    Bytes data;
-};
-
-// A RIFF file of the given chunks; `format` is the 16-byte PCM format chunk unless replaced.
-Bytes riff(const std::vector<Chunk>& chunks) {
-    Bytes out;
-    ByteWriter w(out);
-    w.bytes(ByteView(reinterpret_cast<const uint8_t*>("RIFF"), 4));
-    w.u32(0);
-    w.bytes(ByteView(reinterpret_cast<const uint8_t*>("WAVE"), 4));
-    for (const Chunk& c : chunks) {
-        w.bytes(ByteView(reinterpret_cast<const uint8_t*>(c.tag.data()), 4));
-        w.u32(uint32_t(c.data.size()));
-        w.bytes(c.data);
-        if (c.data.size() % 2)
-            w.u8(0);
-    }
-    w.patchU32(4, uint32_t(out.size() - 8));
-    return out;
-}
-
-Bytes pcmFormat(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t tag = 1) {
-    Bytes f;
-    ByteWriter w(f);
-    w.u16(tag);
-    w.u16(channels);
-    w.u32(rate);
-    w.u32(rate * channels * bits / 8);
-    w.u16(uint16_t(channels * bits / 8));
-    w.u16(bits);
-    return f;
-}
-
-Bytes stereo16(size_t frames, int16_t left, int16_t right) {
-    Bytes data;
-    ByteWriter w(data);
-    for (size_t i = 0; i < frames; ++i) {
-        w.i16(left);
-        w.i16(right);
-    }
-    return data;
-}
+using testdata::pcmFormat;
+using testdata::riffWave;
+using testdata::stereo16;
 
 struct Import {
     testdata::TempDir dir;
@@ -87,7 +47,7 @@ TEST(Wav, ExportedSoundImportsBackAtTheSameRate) {
 TEST(Wav, StereoSixteenBitIsResampledFromTheLeftChannel) {
     // 22050 frames at 22050 Hz: one second, which is 7042 samples at 7042 Hz.
     const Bytes file =
-        riff({{"fmt ", pcmFormat(2, 22050, 16)}, {"data", stereo16(22050, 0x4000, -32768)}});
+        riffWave({{"fmt ", pcmFormat(2, 22050, 16)}, {"data", stereo16(22050, 0x4000, -32768)}});
     Import import;
     std::optional<Bytes> sound = import.run(file, 7042);
     ASSERT_TRUE(sound);
@@ -117,7 +77,7 @@ TEST(Wav, ChunksBeforeTheDataAreSkipped) {
     Bytes samples = {10, 20, 30, 40, 50};
     Bytes longFormat = pcmFormat(1, 11025, 8);
     longFormat.insert(longFormat.end(), {0, 0}); // an 18-byte format chunk
-    const Bytes file = riff({{"fmt ", longFormat}, {"LIST", Bytes(7, 'i')}, {"data", samples}});
+    const Bytes file = riffWave({{"fmt ", longFormat}, {"LIST", Bytes(7, 'i')}, {"data", samples}});
     Import import;
     std::optional<Bytes> sound = import.run(file, 11025);
     ASSERT_TRUE(sound);
@@ -139,14 +99,48 @@ TEST(Wav, OvershootIsHeldAtTheEdgeOfTheRange) {
         EXPECT_GE((*sound)[i], 128) << i;
 }
 
+// Samples wider than 16 bits, and PCM in the extensible format, keep their top 8 bits.
+TEST(Wav, WiderSamplesAndExtensiblePcmKeepTheirTopByte) {
+    auto samples = [](size_t width, uint32_t value) {
+        Bytes data;
+        for (int frame = 0; frame < 100; ++frame)
+            for (size_t i = 0; i < width; ++i)
+                data.push_back(uint8_t(value >> (8 * i)));
+        return data;
+    };
+    Bytes extensible = pcmFormat(1, 8000, 16, 0xFFFE);
+    ByteWriter w(extensible);
+    w.u16(22); // size of the extension
+    w.u16(16); // valid bits
+    w.u32(4);  // channel mask
+    w.u16(1);  // sub-format: PCM
+    for (uint8_t b : {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71})
+        w.u8(b);
+    struct Case {
+        const char* name;
+        Bytes format, data;
+        uint8_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"24 bits", pcmFormat(1, 8000, 24), samples(3, 0x123456), 0x12 + 128},
+        {"24 bits negative", pcmFormat(1, 8000, 24), samples(3, uint32_t(-0x123456)), 128 - 19},
+        {"32 bits", pcmFormat(1, 8000, 32), samples(4, 0x40000000), 0x40 + 128},
+        {"extensible 16 bits", extensible, samples(2, 0x4000), 0x40 + 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Import import;
+        std::optional<Bytes> sound =
+            import.run(riffWave({{"fmt ", c.format}, {"data", c.data}}), 8000);
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(*sound, Bytes(100, c.expected));
+        EXPECT_TRUE(import.prompter.empty());
+    }
+}
+
 TEST(Wav, BadFilesAreRefused) {
     Bytes good = encodeWav8(Bytes{1, 2, 3}, 8000);
-    Bytes compressed = good;
-    ByteWriter(compressed).patchU16(20, 3);
-    Bytes noBlocks = good;
-    ByteWriter(noBlocks).patchU16(32, 0);
-    Bytes noRate = good;
-    ByteWriter(noRate).patchU32(24, 0);
+    using testdata::patched;
     struct Case {
         const char* name;
         Bytes file;
@@ -156,12 +150,21 @@ TEST(Wav, BadFilesAreRefused) {
         {"empty", {}, "Not a PCM wave file!"},
         {"short", Bytes(good.begin(), good.begin() + 30), "Not a PCM wave file!"},
         {"garbage", Bytes(100, 0x5A), "Not a PCM wave file!"},
-        {"compressed", compressed, "Sorry, but compressed waves are not supported."},
-        {"noData", riff({{"fmt ", pcmFormat(1, 8000, 8)}, {"LIST", Bytes(9, 1)}}),
+        {"compressed", patched(good, 20, 3, 2), "Sorry, but compressed waves are not supported."},
+        {"noData", riffWave({{"fmt ", pcmFormat(1, 8000, 8)}, {"LIST", Bytes(9, 1)}}),
          "Data chunk not found!"},
         {"chunkSizePastTheEnd", Bytes(good.begin(), good.begin() + 36), "Data chunk not found!"},
-        {"zeroBlockAlign", noBlocks, "Not a PCM wave file!"},
-        {"zeroRate", noRate, "Not a PCM wave file!"},
+        {"zeroBlockAlign", patched(good, 32, 0, 2), "Not a PCM wave file!"},
+        {"zeroRate", patched(good, 24, 0, 4), "Not a PCM wave file!"},
+        {"zeroChannels", patched(good, 22, 0, 2), "Not a PCM wave file!"},
+        {"formatChunkPastTheEnd", patched(good, 16, 0xFFFFFFF0, 4), "Data chunk not found!"},
+        {"formatChunkTooShort", patched(good, 16, 14, 4), "Not a PCM wave file!"},
+        {"float", riffWave({{"fmt ", pcmFormat(1, 8000, 32, 3)}, {"data", Bytes(8, 0)}}),
+         "Sorry, but compressed waves are not supported."},
+        {"twelveBits", riffWave({{"fmt ", pcmFormat(1, 8000, 12)}, {"data", Bytes(8, 0)}}),
+         "Sorry, but only 8, 16, 24 and 32 bit samples are supported."},
+        {"emptyData", riffWave({{"fmt ", pcmFormat(1, 8000, 8)}, {"data", {}}}),
+         "The wave file holds no samples!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -142,6 +142,8 @@ void CLoadSaveController::setStandardPath(const QString& folder) {
     m_doc.settings.stdPath = folder.toStdString().substr(0, kMaxStdPathLength);
     QDir::setCurrent(folder);
     // The standard path is kept in the settings file at once, not only at exit.
+    if (!m_doc.settingsWritable())
+        return;
     const std::string iniPath = m_doc.settingsPath().string();
     IniFile ini = IniFile::read(iniPath);
     ini.set("Global", "StdPath", m_doc.settings.stdPath);

@@ -7,6 +7,7 @@
 #include "level/level_symbol_render.h"
 #include "level/map_navigation.h"
 #include "level/map_preview.h"
+#include "pagefile/prop13_sounds.h"
 #include "vgagraph/text_screen_preview.h"
 
 #include <QLabel>
@@ -58,7 +59,9 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
                                         {"Fonts", placeholderPage("Fonts")},
                                         {"Tile 8s", placeholderPage("Tile 8s")}}),
                     "VGAGraph");
-    m_sheet->addTab(nested("Audio", {{"Sounds", placeholderPage("Sounds")},
+    m_sheet->addTab(nested("Audio", {{"Sounds", new CLazyPage("Sounds", [this] {
+                                          return new CProp13Sounds(m_doc);
+                                      })},
                                      {"Music", placeholderPage("Music")}}),
                     "Audio");
     m_sheet->addTab(screens, "Screens");

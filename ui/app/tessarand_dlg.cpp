@@ -58,7 +58,7 @@ CTessarandDlg::CTessarandDlg(const Options& options, QWidget* parent) : QWidget(
     m_programFolder = QDir(options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                            : options.programFolder)
                           .absolutePath();
-    m_doc->startUp(m_programFolder.toStdString());
+    m_doc->startUp(m_programFolder.toStdString(), options.userConfigFolder.toStdString());
     const QString stdPath = QString::fromStdString(m_doc->settings.stdPath);
     if (!stdPath.isEmpty() && QDir(stdPath).exists())
         QDir::setCurrent(stdPath);

@@ -33,6 +33,8 @@ class CTessarandDlg : public QWidget {
 public:
     struct Options {
         QString programFolder;         // resources and settings; default: the program's folder
+        // Where an installed editor keeps its settings; empty: none (tests, benchmarks).
+        QString userConfigFolder;
         Prompter* prompter = nullptr;  // default: message boxes
         bool allowAboutOnStart = true; // tests switch the first-run About dialog off
     };

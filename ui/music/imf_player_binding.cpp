@@ -1,5 +1,7 @@
 #include "music/imf_player_binding.h"
 
+#include "app/definition_folders.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -9,7 +11,10 @@ const char* const kNewVersionText = "Please download a new version of IMFLib!";
 } // namespace
 
 QString ImfPlayerBinding::defaultLibraryPath() {
-    return QCoreApplication::applicationDirPath() + "/imflib";
+    // Next to the program in the build folder and a portable copy; under lib/ once installed.
+    const std::filesystem::path folder =
+        programLibraryFolder(QCoreApplication::applicationDirPath().toStdString());
+    return QString::fromStdString((folder / "imflib").string());
 }
 
 bool ImfPlayerBinding::load(Prompter& prompter, QObject* window, const QString& path) {
