@@ -1,8 +1,8 @@
 SHELL := /bin/bash
 # Setup, build, run and test in one command each. Both install what Debian 12 lacks first.
 BUILD_DIR ?= build
-PACKAGES := qt6-base-dev qt6-multimedia-dev libadplug-dev libgtest-dev libbenchmark-dev \
-            cmake ninja-build g++ xvfb xauth fonts-dejavu-core
+PACKAGES := qt6-base-dev qt6-multimedia-dev libadplug-dev libpng-dev libgtest-dev libbenchmark-dev \
+            cmake ninja-build g++ xvfb xauth fonts-dejavu-core console-data zlib1g-dev
 # What `make package` needs on top: dpkg-shlibdeps for the Depends line, file for CPack.
 PACKAGE_TOOLS := dpkg-dev file
 JOBS ?= $(shell nproc)

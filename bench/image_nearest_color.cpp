@@ -2,7 +2,8 @@
 // with the cache emptied before every conversion (every bucket searched once), and warm.
 
 #include "common/job.h"
-#include "image/bmp_import.h"
+#include "image/bmp.h"
+#include "image/picture_import.h"
 #include "support/bmp_builder.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +32,7 @@ void convert(benchmark::State& state, bool emptyCacheEachTime) {
         if (emptyCacheEachTime)
             cache.markStale();
         cache.prepare(palette);
-        std::optional<IndexedImage> image = copyBmp(picture, 128, 128, palette, cache, context);
+        std::optional<IndexedImage> image = copyPicture(picture, 128, 128, palette, cache, context);
         benchmark::DoNotOptimize(image->pixels.data());
     }
 }

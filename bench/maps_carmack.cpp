@@ -25,7 +25,7 @@ const std::vector<std::vector<uint16_t>>& sharewareStreams() {
         MapSet maps;
         RecordingPrompter prompter;
         if (!loadMapsHere(maps, GameFilePath{sharewareFolder().string(), "GAMEMAPS", "WL1"},
-                          std::nullopt, Settings(), prompter))
+                          std::nullopt, MapFileOptions(), prompter))
             return result;
         for (int map = 0; map < maps.mapCount(); ++map)
             for (int p = 0; p < 2; ++p) {

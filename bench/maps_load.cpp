@@ -20,7 +20,7 @@ void BM_LoadSharewareMaps(benchmark::State& state) {
     MapSet maps;
     for (auto _ : state) {
         RecordingPrompter prompter;
-        if (!loadMapsHere(maps, path, std::nullopt, Settings(), prompter) ||
+        if (!loadMapsHere(maps, path, std::nullopt, MapFileOptions(), prompter) ||
             maps.mapCount() != 10) {
             state.SkipWithError("shareware maps not found (../shared/data/wl1 or "
                                 "TESSARAND_GAME_DATA)");

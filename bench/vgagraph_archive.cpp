@@ -7,6 +7,7 @@
 #include "common/file_io.h"
 #include "vgagraph/vga_load.h"
 #include "vgagraph/vga_save.h"
+#include "app/vga_document.h"
 
 #include <benchmark/benchmark.h>
 

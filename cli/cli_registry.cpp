@@ -133,3 +133,10 @@ bool writeExportImage(CliContext& context, const fs::path& pathWithoutExtension,
            writeOutputFile(context, pathWithoutExtension.string() + "." + imageExtension(context),
                            *data);
 }
+
+std::optional<size_t> parseIndex(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 9)
+        return std::nullopt;
+    return size_t(std::stoul(text));
+}

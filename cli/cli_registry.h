@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,6 +30,7 @@ struct CliContext {
     std::filesystem::path inputFolder;   // the game folder; never written into
     LoadAllSelection selection;          // the files of the chosen extension
     Palette palette;                     // the extension's palette
+    std::string mapObjectFolder;         // the extension's folder under MapObjects/
     // Built-in defaults, or the INI given with --settings; never the editor's Tessarand.ini.
     Settings settings;
     std::map<std::string, std::string> options; // --name value; a flag has the value "1"
@@ -99,6 +101,8 @@ bool makeOutputFolder(CliContext& context, const std::filesystem::path& folder);
 bool inputsUnchanged(CliContext& context);
 // Writes one output file through safe writing; false after a message.
 bool writeOutputFile(CliContext& context, const std::filesystem::path& path, ByteView data);
+// A number of up to nine decimal digits (an index from 0); nothing for anything else.
+std::optional<size_t> parseIndex(const std::string& text);
 // prefix + the number with at least `digits` digits + suffix: numberedName("wall", 7, 3, "")
 // is "wall007".
 std::string numberedName(const std::string& prefix, size_t number, int digits,
@@ -108,6 +112,11 @@ std::string numberedName(const std::string& prefix, size_t number, int digits,
 bool exportNumbered(CliContext& context, const std::filesystem::path& folder, size_t count,
                     const std::function<std::string(size_t)>& name,
                     const std::function<std::optional<Bytes>(size_t)>& encode);
+
+// The maps of the chosen extension. Nothing when the folder has no map file (*failed false) or
+// they could not be read whole (the loader has printed why; *failed true).
+class MapSet;
+std::unique_ptr<MapSet> loadSelectedMaps(CliContext& context, bool* failed);
 
 // Image exports write BMP or, with --image-format png, PNG.
 std::string imageExtension(const CliContext& context);

@@ -31,6 +31,8 @@ const char* const kCommonUsage =
 
 const std::vector<std::string> kExportKinds = {"maps",  "walls",  "sprites", "sounds", "pictures",
                                                "fonts", "tile8s", "screens", "music"};
+// Kinds written only when named: not part of the default "all".
+const std::vector<std::string> kNamedOnlyExportKinds = {"screens-png"};
 const std::vector<std::string> kCountKeys = {"maps",        "walls",   "wall_side", "sprites",
                                              "sprite_side", "sounds",  "pictures",  "fonts",
                                              "tile8s",      "screens", "songs"};
@@ -133,6 +135,7 @@ int prepareContext(CliContext& context, const fs::path& folder, FolderScan& scan
         readExtensionsFile(context.programFolder / kExtensionsFileName, context.prompter);
     const ExtensionEntry* entry = table.findIgnoringCase(extension);
     std::string paletteName = entry ? entry->paletteName : kDefaultPaletteName;
+    context.mapObjectFolder = entry ? entry->mapObjectFolder : kDefaultMapObjectFolder;
     context.palette = wolfensteinPalette();
     if (auto palette = readPaletteFile(context.programFolder / "palette" / (paletteName + ".pal")))
         context.palette = *palette;
@@ -206,7 +209,9 @@ int runExport(CliContext& context, const fs::path& folder, const fs::path& outDi
         std::stringstream stream(list);
         std::string kind;
         while (std::getline(stream, kind, ',')) {
-            if (std::find(kExportKinds.begin(), kExportKinds.end(), kind) == kExportKinds.end())
+            if (std::find(kExportKinds.begin(), kExportKinds.end(), kind) == kExportKinds.end() &&
+                std::find(kNamedOnlyExportKinds.begin(), kNamedOnlyExportKinds.end(), kind) ==
+                    kNamedOnlyExportKinds.end())
                 return usageError("unknown kind: " + kind);
             kinds.insert(kind);
         }

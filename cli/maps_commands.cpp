@@ -30,8 +30,6 @@ MapFileOptions mapOptions(const CliContext& context) {
     return options;
 }
 
-// Nothing when the folder has no map file (skipped, like Load All does) or it could not be read
-// whole (the loader has printed why; *failed is set).
 std::unique_ptr<MapSet> loadMaps(CliContext& context, const MapFileOptions& options, bool* failed) {
     *failed = false;
     if (!context.selection.mapData)
@@ -91,3 +89,7 @@ bool compressMaps(CliContext& context, const fs::path& outDir) {
 CliRegistration registration(KindHandler{"maps", mapsInfo, exportMaps, compressMaps});
 
 } // namespace
+
+std::unique_ptr<MapSet> loadSelectedMaps(CliContext& context, bool* failed) {
+    return loadMaps(context, mapOptions(context), failed);
+}

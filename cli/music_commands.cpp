@@ -1,9 +1,14 @@
-// Music in tessarand-cli: the song count for `info`, music/songNN.imf for `export`, and
-// `render-song`, which plays a song through the sequencer into a WAV file.
+// Music in tessarand-cli: the song count for `info`, music/songNN.imf for `export`,
+// `render-song`, which plays a song through the sequencer into a WAV file, and `replace-song`,
+// which puts an ".imf" file into a song slot the way the Music page imports it and writes AUDIOT
+// and AUDIOHED the way "Save music" does.
 
 #include "cli_registry.h"
 #include "imf_sequencer.h"
+#include "music/imf_file.h"
 #include "music/music_archive.h"
+#include "music/music_writer.h"
+#include "music/note_commands.h"
 #include "music/pcm_wav.h"
 
 #include "common/file_io.h"
@@ -52,11 +57,24 @@ bool exportMusic(CliContext& context, const fs::path& outDir, const std::set<std
         });
 }
 
-std::optional<size_t> parseIndex(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
-        text.size() > 9)
-        return std::nullopt;
-    return size_t(std::stoul(text));
+// The songs loaded and INDEX checked against them: kExitOk, or the code to end with (the
+// message printed).
+int loadSongsFor(CliContext& context, const std::string& indexText, MusicArchive& archive,
+                 size_t& index) {
+    std::optional<size_t> parsed = parseIndex(indexText);
+    if (!parsed) {
+        std::fprintf(stderr, "tessarand-cli: INDEX must be a song number from 0\n");
+        return kExitUsage;
+    }
+    if (!loadSongs(context, archive))
+        return kExitDataError;
+    if (*parsed >= archive.songCount()) {
+        std::fprintf(stderr, "tessarand-cli: there is no song %zu (songs 0 to %zu)\n", *parsed,
+                     archive.songCount() - 1);
+        return kExitUsage;
+    }
+    index = *parsed;
+    return kExitOk;
 }
 
 int renderSong(CliContext& context, const std::vector<std::string>& positional) {
@@ -64,8 +82,7 @@ int renderSong(CliContext& context, const std::vector<std::string>& positional) 
         std::fprintf(stderr, "tessarand-cli: render-song takes FOLDER, INDEX and OUT.wav\n");
         return kExitUsage;
     }
-    std::optional<size_t> index = parseIndex(positional[1]);
-    if (!index) {
+    if (!parseIndex(positional[1])) {
         std::fprintf(stderr, "tessarand-cli: INDEX must be a song number from 0\n");
         return kExitUsage;
     }
@@ -80,16 +97,12 @@ int renderSong(CliContext& context, const std::vector<std::string>& positional) 
     }
 
     MusicArchive archive;
-    if (!loadSongs(context, archive))
-        return kExitDataError;
-    if (*index >= archive.songCount()) {
-        std::fprintf(stderr, "tessarand-cli: there is no song %zu (songs 0 to %zu)\n", *index,
-                     archive.songCount() - 1);
-        return kExitUsage;
-    }
+    size_t index = 0;
+    if (int code = loadSongsFor(context, positional[1], archive, index); code != kExitOk)
+        return code;
 
     ImfSequencer sequencer;
-    sequencer.start(songEvents(archive.song(*index)));
+    sequencer.start(songEvents(archive.song(index)));
     uint64_t ticks = sequencer.length();
     if (seconds > 0)
         ticks = std::min<uint64_t>(ticks, uint64_t(std::llround(seconds * kImfTickRate)));
@@ -118,6 +131,47 @@ int renderSong(CliContext& context, const std::vector<std::string>& positional) 
     return kExitOk;
 }
 
+int replaceSong(CliContext& context, const std::vector<std::string>& positional) {
+    if (positional.size() != 4) {
+        std::fprintf(stderr,
+                     "tessarand-cli: replace-song takes FOLDER, INDEX, SONG.imf and OUTDIR\n");
+        return kExitUsage;
+    }
+    MusicArchive archive;
+    size_t index = 0;
+    if (int code = loadSongsFor(context, positional[1], archive, index); code != kExitOk)
+        return code;
+
+    const fs::path imfPath = positional[2];
+    std::string error;
+    std::optional<Bytes> file = readWholeFile(imfPath, &error);
+    if (!file) {
+        context.prompter.tell("Cannot Open", imfPath.string() + ": " + error);
+        return kExitDataError;
+    }
+    context.rememberInput(imfPath);
+    std::optional<Bytes> chunk = songChunkFromImfFile(*file, index + 1, &error);
+    if (!chunk) {
+        context.prompter.tell(imfPath.string(), error);
+        return kExitDataError;
+    }
+
+    const fs::path outDir = positional[3];
+    if (!makeOutputFolder(context, outDir) || !inputsUnchanged(context))
+        return kExitDataError;
+    SongEdits songs(archive);
+    ImportSongCommand(songs, index, std::move(*chunk)).apply();
+    std::optional<std::vector<Bytes>> chunks = songs.chunksToSave(&error);
+    if (!chunks) {
+        context.prompter.tell("CTessarandDlg::SaveMusic()", error);
+        return kExitDataError;
+    }
+    const GameFilePath destination{outDir.string(), archive.audioData().baseName,
+                                   archive.audioData().extension};
+    return saveMusicHere(archive, *chunks, destination, context.prompter) ? kExitOk
+                                                                          : kExitDataError;
+}
+
 CliRegistration musicKind(KindHandler{"music", musicInfo, exportMusic, nullptr});
 CliRegistration renderSongCommand(CliCommand{
     "render-song",
@@ -125,5 +179,12 @@ CliRegistration renderSongCommand(CliCommand{
     renderSong,
     0,
     {"seconds"}});
+CliRegistration replaceSongCommand(CliCommand{
+    "replace-song",
+    "tessarand-cli replace-song FOLDER INDEX SONG.imf OUTDIR [--ext EXT]",
+    replaceSong,
+    0,
+    // Naming a common option declares the list: nothing else is taken.
+    {"ext"}});
 
 } // namespace

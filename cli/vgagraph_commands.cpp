@@ -2,6 +2,7 @@
 // for `export`, and VGAHEAD, VGAGRAPH and VGADICT for `compress-all`.
 
 #include "cli_registry.h"
+#include "vgagraph_set.h"
 
 #include "vgagraph/font.h"
 #include "vgagraph/tile8.h"
@@ -13,11 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The set Load All would load: the selected VGAGRAPH with the selected VGAHEAD and VGADICT (or
-// their siblings).
-std::optional<VgaFiles> selectedFiles(const CliContext& context) {
+std::optional<VgaFiles> selectedVgaFiles(const CliContext& context) {
     const LoadAllSelection& selection = context.selection;
     if (!selection.vgaGraph)
         return std::nullopt;
@@ -29,18 +26,11 @@ std::optional<VgaFiles> selectedFiles(const CliContext& context) {
     return files;
 }
 
-struct LoadedSet {
-    GraphicsArchive archive;
-    VgaPartSet parts;
-    VgaFiles files;
-};
-
-// Nothing when the set cannot be read whole (the loader has printed why).
-std::unique_ptr<LoadedSet> loadSet(CliContext& context) {
-    std::optional<VgaFiles> files = selectedFiles(context);
+std::unique_ptr<LoadedVgaSet> loadVgaSet(CliContext& context) {
+    std::optional<VgaFiles> files = selectedVgaFiles(context);
     if (!files)
         return nullptr;
-    auto set = std::make_unique<LoadedSet>();
+    auto set = std::make_unique<LoadedVgaSet>();
     set->files = *files;
     context.rememberInput(files->dictionary.fullPath());
     context.rememberInput(files->head.fullPath());
@@ -61,10 +51,12 @@ std::unique_ptr<LoadedSet> loadSet(CliContext& context) {
     return set;
 }
 
+namespace {
+
 bool info(CliContext& context, InfoCounts& counts) {
-    if (!selectedFiles(context))
+    if (!selectedVgaFiles(context))
         return true; // no VGAGRAPH in the folder: nothing to count, nothing failed
-    std::unique_ptr<LoadedSet> set = loadSet(context);
+    std::unique_ptr<LoadedVgaSet> set = loadVgaSet(context);
     if (!set)
         return false;
     const GraphicsArchive& archive = set->archive;
@@ -80,9 +72,9 @@ bool exportKinds(CliContext& context, const fs::path& outDir, const std::set<std
     if (!kinds.count("pictures") && !kinds.count("fonts") && !kinds.count("tile8s") &&
         !kinds.count("screens"))
         return true;
-    if (!selectedFiles(context))
+    if (!selectedVgaFiles(context))
         return true;
-    std::unique_ptr<LoadedSet> set = loadSet(context);
+    std::unique_ptr<LoadedVgaSet> set = loadVgaSet(context);
     if (!set)
         return false;
     const GraphicsArchive& archive = set->archive;
@@ -136,7 +128,7 @@ bool exportKinds(CliContext& context, const fs::path& outDir, const std::set<std
 bool compress(CliContext& context, const fs::path& outDir) {
     if (!context.selection.vgaGraph)
         return true;
-    std::unique_ptr<LoadedSet> set = loadSet(context);
+    std::unique_ptr<LoadedVgaSet> set = loadVgaSet(context);
     if (!set)
         return false;
     auto into = [&](const GameFilePath& file) {

@@ -3,6 +3,7 @@
 #include "common/job.h"
 #include "common/prompter.h"
 #include "image/bmp.h"
+#include "image/png_write.h"
 #include "maps/map_exchange.h"
 #include "maps/map_files.h"
 #include "maps/map_set.h"
@@ -10,6 +11,7 @@
 #include "pagefile/sprite_shape.h"
 #include "pagefile/wav.h"
 #include "vgagraph/huffman.h"
+#include "vgagraph/screen_block.h"
 #include "vgagraph/text_screen.h"
 #include "vgagraph/vga_chunks.h"
 
@@ -165,6 +167,9 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     vgaSet.insert(vgaSet.end(), vgaHead.begin(), vgaHead.end());
     vgaSet.insert(vgaSet.end(), vgaGraph.begin(), vgaGraph.end());
     seeds["vgaset_fuzz"] = {vgaSet};
+    ScreenBlock block(3, 2);
+    block.cells.assign(12, 0x4E);
+    seeds["screens_fuzz"] = {withChoice(0, encodeScreenClip(block)), withChoice(1, Bytes(4000, 0xB1))};
 
     const Bytes pageFile = smallPageFile();
     Bytes shape = CompressShapeSimple(Bytes(kLowResBytes, 4), kLowResSide);
@@ -178,7 +183,8 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     Palette palette;
     const Bytes bmp = encodeBmp8(image, palette);
     seeds["image_fuzz"] = {withChoice(0, bmp), withChoice(1, bmp), withChoice(2, bmp),
-                           withChoice(3, encodeWav8(Bytes{128, 140, 120}, 7042))};
+                           withChoice(3, encodeWav8(Bytes{128, 140, 120}, 7042)),
+                           withChoice(4, encodePng8(image, palette))};
 
     seeds["text_fuzz"] = {
         withChoice(0, text("WL6 wolf3d Wolfenstein\nSOD spear Spear\n")),
@@ -198,7 +204,12 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     Bytes music{1}; // odd: AUDIOHED is the first 8 bytes
     music.insert(music.end(), audio.begin(), audio.end());
     music.insert(music.end(), song.begin(), song.end());
-    seeds["music_fuzz"] = {withChoice(0, song), music};
+    Bytes rebuild{3}; // the first 12 bytes are AUDIOHED; chunk 3 % 7 is not listed
+    ByteWriter rebuildWriter(rebuild);
+    for (uint32_t offset : {0u, uint32_t(song.size()), uint32_t(song.size())})
+        rebuildWriter.u32(offset);
+    rebuild.insert(rebuild.end(), song.begin(), song.end());
+    seeds["music_fuzz"] = {withChoice(0, song), music, withChoice(2, song), rebuild};
 
     // import_fuzz: choice % 6 picks the reader (0 BMP into an image, 1 palette, 2 screen,
     // 3 WAV, 4 and 5 songs with choice * 4 bytes of AUDIOHED); 0x80 picks the BMP palette.

@@ -8,11 +8,11 @@ bool DocumentState::lockable(DataKind kind) {
 }
 
 bool DocumentState::changed(DataKind kind) const {
-    return index(kind) < kChangeTrackedKinds && m_changed[index(kind)];
+    return m_changed[index(kind)];
 }
 
 bool DocumentState::setChanged(DataKind kind, bool value) {
-    if (index(kind) >= kChangeTrackedKinds || locked(kind) || m_changed[index(kind)] == value)
+    if (locked(kind) || m_changed[index(kind)] == value)
         return false;
     m_changed[index(kind)] = value;
     if (onChangedFlag)

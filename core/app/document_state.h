@@ -13,8 +13,6 @@
 
 enum class DataKind { Maps, Walls, Sprites, Sounds, Graphics, Fonts, Tile8s, Screens, Music };
 constexpr size_t kDataKindCount = 9;
-constexpr size_t kChangeTrackedKinds = 8; // music has no changed flag
-
 
 class DocumentState {
 public:
@@ -58,6 +56,6 @@ private:
 
     std::array<bool, kDataKindCount> m_loaded{};
     std::array<bool, kDataKindCount> m_partial{};
-    std::array<bool, kChangeTrackedKinds> m_changed{};
+    std::array<bool, kDataKindCount> m_changed{};
     std::array<bool, kDataKindCount> m_locked{};
 };

@@ -40,3 +40,25 @@ private:
     std::vector<Entry> m_slots;
     size_t m_lastId = 0;
 };
+
+// Connections that end with their owner: a window that watches the document disconnects when it
+// goes (the signals must outlive it).
+class SignalConnections {
+public:
+    SignalConnections() = default;
+    SignalConnections(const SignalConnections&) = delete;
+    SignalConnections& operator=(const SignalConnections&) = delete;
+    ~SignalConnections() {
+        for (auto& disconnect : m_disconnects)
+            disconnect();
+    }
+
+    template <class... Args, class Slot>
+    void connect(Signal<Args...>& signal, Slot slot) {
+        const size_t id = signal.connect(std::move(slot));
+        m_disconnects.push_back([&signal, id] { signal.disconnect(id); });
+    }
+
+private:
+    std::vector<std::function<void()>> m_disconnects;
+};

@@ -6,10 +6,18 @@
 #include "level/map_objects.h"
 
 Document::Document(Prompter& prompter) : palette(wolfensteinPalette()), m_prompter(&prompter) {
-    state.onChangedFlag = [this](DataKind kind) { changedFlagChanged.notify(kind); };
+    state.onChangedFlag = [this](DataKind kind) {
+        // A save of the screens makes the current step the one the file holds.
+        if (kind == DataKind::Screens && !state.changed(kind) && !screenHistory.isClean())
+            screenHistory.setClean();
+        changedFlagChanged.notify(kind);
+    };
     // Undoing back to the saved state makes the maps unchanged again, and away from it changed.
     mapHistory.cleanChanged.connect([this](bool clean) { setChanged(DataKind::Maps, !clean); });
+    screenHistory.cleanChanged.connect(
+        [this](bool clean) { setChanged(DataKind::Screens, !clean); });
     mapHistory.changed.connect([this] { mapsEdited.notify(); });
+    musicHistory.cleanChanged.connect([this](bool clean) { setChanged(DataKind::Music, !clean); });
     soundHistory.cleanChanged.connect(
         [this](bool clean) { setChanged(DataKind::Sounds, !clean); });
     soundHistory.changed.connect([this] { soundsEdited.notify(); });
@@ -69,6 +77,8 @@ void Document::setChanged(DataKind kind, bool changed) {
     // A save makes the current step the one the file holds.
     if (kind == DataKind::Maps && !changed && !mapHistory.isClean())
         mapHistory.setClean();
+    if (kind == DataKind::Music && !changed && !musicHistory.isClean())
+        musicHistory.setClean();
     if (kind == DataKind::Sounds && !changed && !soundHistory.isClean())
         soundHistory.setClean();
     state.setChanged(kind, changed);
@@ -85,6 +95,16 @@ void Document::setLoaded(DataKind kind, bool loaded) {
 
 void Document::pushMapEdit(std::unique_ptr<UndoCommand> command, bool alreadyApplied) {
     mapHistory.push(std::move(command), alreadyApplied);
+}
+
+void Document::pushMusicEdit(std::unique_ptr<UndoCommand> command, bool alreadyApplied) {
+    musicHistory.push(std::move(command), alreadyApplied);
+}
+
+void Document::musicReplaced() {
+    musicHistory.clear();
+    songs.reset();
+    setChanged(DataKind::Music, false);
 }
 
 void Document::mapsReplaced() {
@@ -104,6 +124,11 @@ void Document::pushSoundEdit(std::unique_ptr<UndoCommand> command) {
 void Document::soundsReplaced() {
     soundHistory.clear();
     soundsLoaded.notify();
+}
+
+void Document::screensReplaced() {
+    screenHistory.clear();
+    screensLoaded.notify();
 }
 
 bool Document::loadPalette(const std::string& name) {
@@ -131,8 +156,17 @@ void Document::loadMapObjects(const std::string& folder) {
 }
 
 void Document::pick(const CellReport& report, bool leftButton) {
-    if (!applyPick(pen(leftButton), report, editMode))
+    if (std::optional<MapEditMode> mode = applyPick(pen(leftButton), report, editMode))
+        editMode = *mode;
+    else
         m_prompter->tell("Tessarand", "Error 28:OnPenChanged");
     penChosen = true;
+    pensChanged.notify();
+}
+
+void Document::setEditMode(MapEditMode mode) {
+    if (mode == editMode)
+        return;
+    editMode = mode;
     pensChanged.notify();
 }

@@ -12,12 +12,14 @@
 #include "common/prompter.h"
 #include "common/signal.h"
 #include "document/pens.h"
+#include "image/nearest_color.h"
 #include "image/palette.h"
 #include "level/builtin_resources.h"
 #include "level/symbol_image.h"
 #include "level/tile_vocabulary.h"
 #include "maps/map_set.h"
 #include "music/music_archive.h"
+#include "music/song_edits.h"
 #include "pagefile/page_file.h"
 #include "undo/undo_history.h"
 #include "vgagraph/graphics_archive.h"
@@ -62,6 +64,10 @@ public:
     GraphicsArchive graphics;
     GameFilePath lastVgaGraph, lastVgaHead;
     MusicArchive music;
+    // The songs with the models the Music page edits; their edits are steps of musicHistory,
+    // whose clean point is the music as saved.
+    SongEdits songs{music};
+    UndoHistory musicHistory;
     TileVocabulary vocabulary;
     SymbolImage symbols;
     BuiltinLevel builtinLevel;
@@ -73,15 +79,24 @@ public:
     UndoHistory mapHistory;
     // The same for the sound list (insert, remove, import).
     UndoHistory soundHistory;
+    // Every edit of a text screen is a step here; its clean point is the screens' saved state.
+    UndoHistory screenHistory;
+    // Shared by the imports and the resolution conversions of the image pages.
+    NearestColorCache nearestColors;
 
     // The codes on the two mouse buttons, shared by the map, the 3D view and the status panel.
     PenPair leftPen, rightPen;
     // Until a pen is chosen the status panel keeps its "Nothing" texts.
     bool penChosen = false;
+    // Which of a button's codes the map control draws (Edit Walls, Edit Objects, Edit Floors).
     MapEditMode editMode = MapEditMode::Walls;
     PenPair& pen(bool left) { return left ? leftPen : rightPen; }
-    // A pick from a tile window or the map; a pick of an unknown kind gets "Error 28".
+    // What the map control draws with for a button in the current edit mode.
+    ToolPen toolPen(bool left) const { return toolPenFor(left ? leftPen : rightPen, editMode); }
+    // A pick from a tile window or the map: the button's code, and the edit mode of the kind
+    // picked; a pick of an unknown kind gets "Error 28".
     void pick(const CellReport& pick, bool leftButton);
+    void setEditMode(MapEditMode mode);
 
     int currentMap() const { return state.currentMap; }
     // Selects map n for every page; out of range: a message and no change.
@@ -101,6 +116,12 @@ public:
     void pushSoundEdit(std::unique_ptr<UndoCommand> command);
     // The sounds were replaced by a load.
     void soundsReplaced();
+    // The same for the text screens (a load of the screens or of the whole VGAGRAPH set).
+    void screensReplaced();
+    // A note edit or song import as one undoable step (applied first unless it already was).
+    void pushMusicEdit(std::unique_ptr<UndoCommand> command, bool alreadyApplied = false);
+    // The songs were read again (or are gone after a failed load): no edit of them is left.
+    void musicReplaced();
 
     bool loadPalette(const std::string& name);
     void setPalette(const Palette& palette);
@@ -117,9 +138,17 @@ public:
     Signal<> soundsEdited;
     // The sounds were replaced by a load.
     Signal<> soundsLoaded;
+    // The text screens were replaced by a load.
+    Signal<> screensLoaded;
     Signal<DataKind> changedFlagChanged;
     Signal<DataKind> loadedChanged;
+    // The pens or the edit mode changed.
     Signal<> pensChanged;
+    // The cell under the mouse in the map or the 3D view: {x, y, object, wall}.
+    Signal<CellReport> cursorMoved;
+    // Pixels of the walls or the sprites changed (an edit, an undo, an import, a conversion):
+    // the pictures that show them follow.
+    Signal<PageKind> pageImagesChanged;
     // A setting changed by a load (the RLEW tag in use).
     Signal<> settingsChanged;
     // The map control's goto-3D tool: show the 3D view standing in cell (x, y).

@@ -64,6 +64,8 @@ std::unique_ptr<FileOperation> makeVgaLoad(Document& document, const FileQuestio
 std::unique_ptr<FileOperation> makeVgaSave(Document& document, const FileQuestions& questions,
                                            VgaPartSet parts, const VgaFiles& files);
 std::unique_ptr<FileOperation> makeMusicLoad(Document& document, const GameFilePath& audioData);
+// Writes the songs as edited into audioData and its AUDIOHED.
+std::unique_ptr<FileOperation> makeMusicSave(Document& document, const GameFilePath& audioData);
 
 DataKind dataKindOfPage(PageKind kind);
 

@@ -3,6 +3,7 @@
 #include "app/map_file_settings.h"
 #include "app/vga_document.h"
 #include "maps/map_files.h"
+#include "music/music_writer.h"
 #include "pagefile/page_file_jobs.h"
 
 namespace {
@@ -102,8 +103,12 @@ public:
         m_doc.state.setPartial(kind, !m_load.complete());
         if (kind == DataKind::Sounds)
             m_doc.soundsReplaced();
+        const bool reload = m_doc.state.loaded(kind);
         m_doc.setLoaded(kind, true);
         m_doc.setChanged(kind, false);
+        // A second load replaces the data too: the pages hear it as they hear the first.
+        if (reload)
+            m_doc.loadedChanged.notify(kind);
         return true;
     }
     const char* operationName() const override { return "CTessarandDlg::LoadTextures()"; }
@@ -174,6 +179,8 @@ public:
         m_doc.diskFiles.remember(stampFile(m_job->files.dictionary.fullPath()));
         m_doc.lastVgaGraph = m_job->files.graph;
         m_doc.lastVgaHead = m_job->files.head;
+        if (m_kind == VgaLoadKind::Complete || m_kind == VgaLoadKind::Screens)
+            m_doc.screensReplaced();
         for (DataKind kind : {DataKind::Graphics, DataKind::Fonts, DataKind::Tile8s, DataKind::Screens})
             m_doc.loadedChanged.notify(kind);
         return true;
@@ -237,6 +244,7 @@ public:
         m_stamps = {stampFile(m_audioData.fullPath()),
                     stampFile(m_audioData.sibling("AUDIOHED").fullPath())};
         m_loaded = LoadMusic(m_doc.music, m_audioData, m_doc.prompter());
+        m_doc.musicReplaced();
         return m_loaded;
     }
     bool runsOnWorker() const override { return false; }
@@ -258,6 +266,38 @@ private:
     GameFilePath m_audioData;
     std::vector<FileStamp> m_stamps;
     bool m_loaded = false;
+};
+
+// The songs go back into AUDIOT with AUDIOHED, every other chunk as it was read.
+class MusicSaveOperation : public FileOperation {
+public:
+    MusicSaveOperation(Document& document, GameFilePath audioData)
+        : m_doc(document), m_audioData(std::move(audioData)) {}
+
+    bool prepare() override {
+        std::string error;
+        std::optional<std::vector<Bytes>> chunks = m_doc.songs.chunksToSave(&error);
+        if (!chunks) {
+            m_doc.prompter().tell(operationName(), error, PromptIcon::Exclamation);
+            return false;
+        }
+        return m_save.prepare(m_doc.music, *chunks, m_audioData, m_doc.prompter());
+    }
+    JobResult run(JobContext& context) override { return m_save.run(context); }
+    bool finish(JobResult result) override {
+        if (!m_save.finish(result, m_doc.prompter()))
+            return false;
+        m_doc.setChanged(DataKind::Music, false);
+        return true;
+    }
+    const char* operationName() const override { return "CTessarandDlg::SaveMusic()"; }
+    bool isLoad() const override { return false; }
+    std::string folder() const override { return m_audioData.folder; }
+
+private:
+    Document& m_doc;
+    GameFilePath m_audioData;
+    MusicSave m_save;
 };
 
 } // namespace
@@ -305,6 +345,10 @@ std::unique_ptr<FileOperation> makeVgaSave(Document& document, const FileQuestio
 
 std::unique_ptr<FileOperation> makeMusicLoad(Document& document, const GameFilePath& audioData) {
     return std::make_unique<MusicLoadOperation>(document, audioData);
+}
+
+std::unique_ptr<FileOperation> makeMusicSave(Document& document, const GameFilePath& audioData) {
+    return std::make_unique<MusicSaveOperation>(document, audioData);
 }
 
 bool runFileOperationHere(FileOperation& operation, ProgressSink& progress, Prompter& prompter) {

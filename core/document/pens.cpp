@@ -1,20 +1,20 @@
 #include "document/pens.h"
 
-bool applyPick(PenPair& pen, const CellReport& pick, MapEditMode mode) {
+std::optional<MapEditMode> applyPick(PenPair& pen, const CellReport& pick, MapEditMode mode) {
     int kind = pick.first;
     if (kind == 0)
         kind = mode == MapEditMode::Walls ? 1 : mode == MapEditMode::Objects ? 2 : 3;
     switch (kind) {
     case 1:
         pen.wall = pick.wallCode;
-        return true;
+        return MapEditMode::Walls;
     case 2:
         pen.object = pick.objectCode;
-        return true;
+        return MapEditMode::Objects;
     case 3:
         pen.floor = pick.wallCode;
-        return true;
+        return MapEditMode::Floors;
     default:
-        return false;
+        return std::nullopt;
     }
 }

@@ -67,6 +67,9 @@ std::vector<std::unique_ptr<FileOperation>> planSaves(Document& document,
         saves.push_back(
             makeVgaSave(document, questions, parts,
                         VgaFiles::forGraphAndHead(document.lastVgaGraph, document.lastVgaHead)));
+    if (plan == SavePlanKind::SaveAll &&
+        take(DataKind::Music, document.state.changed(DataKind::Music)))
+        saves.push_back(makeMusicSave(document, document.music.audioData()));
     return saves;
 }
 

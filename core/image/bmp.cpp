@@ -22,9 +22,9 @@ Bytes encodeBmp8(const IndexedImage& image, const Palette& palette) {
     w.u16(1);
     w.u16(8);
     w.u32(0);
-    w.u32(pixelBytes);
-    w.u32(2835);
-    w.u32(2835);
+    w.u32(0); // image size: may be 0 for uncompressed rows
+    w.u32(0);
+    w.u32(0);
     w.u32(256);
     w.u32(0);
     for (const Rgb& c : palette.colors) {

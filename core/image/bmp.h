@@ -6,6 +6,7 @@
 #include "common/prompter.h"
 #include "image/indexed_image.h"
 #include "image/palette.h"
+#include "image/picture_source.h"
 
 #include <filesystem>
 #include <optional>
@@ -31,26 +32,27 @@ Prompt bmpProblemPrompt(BmpProblem problem);
 
 // A parsed BMP that keeps the file's bytes and decodes pixels on demand. Pixel data missing at
 // the end of a short file reads as zero bytes; truncated() tells whether that happened.
-class BmpPicture {
+class BmpPicture : public PictureSource {
 public:
-    int width() const { return m_width; }
-    int height() const { return m_height; }
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
     int bitCount() const { return m_bitCount; }
     bool topDown() const { return m_topDown; }
-    bool truncated() const { return m_truncated; }
+    bool truncated() const override { return m_truncated; }
     // Depths whose pixels can be decoded: 1, 4, 8, 16, 24, 32.
     bool supportedDepth() const;
-    bool indexed() const { return m_bitCount >= 1 && m_bitCount <= 8; }
+    bool readable() const override { return supportedDepth(); }
+    bool indexed() const override { return m_bitCount >= 1 && m_bitCount <= 8; }
     // The colour table as stored (2^bitcount entries for 1..8 bits, those present in the file).
-    const std::vector<Rgb>& colorTable() const { return m_table; }
+    const std::vector<Rgb>& colorTable() const override { return m_table; }
 
     // x from the left, y from the top, whatever the stored row order; both inside the picture.
-    uint8_t indexAt(int x, int y) const;
+    uint8_t indexAt(int x, int y) const override;
     // The colour of a pixel; index pixels through the table (black past its end). An unsupported
     // depth gives (255, 255, 0) for every pixel.
     Rgb colorAt(int x, int y) const;
     // The colours of row y (from the top), width() of them, as colorAt gives them.
-    void rowColors(int y, Rgb* out) const;
+    void rowColors(int y, Rgb* out) const override;
 
     friend std::optional<BmpPicture> parseBmp(Bytes data, BmpProblem* problem);
 

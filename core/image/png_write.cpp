@@ -2,85 +2,90 @@
 
 #include "common/file_io.h"
 
-#include <array>
+#include <png.h>
+
+#include <csetjmp>
+#include <vector>
 
 namespace {
 
-uint32_t crc32(ByteView data, uint32_t crc = 0) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (uint8_t byte : data)
-        crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+void appendData(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
 }
 
-void putBigEndian32(Bytes& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(uint8_t(v >> shift));
+void noFlush(png_structp) {}
+
+void failWrite(png_structp png, png_const_charp) {
+    std::longjmp(png_jmpbuf(png), 1);
 }
 
-void chunk(Bytes& out, const char type[4], const Bytes& body) {
-    putBigEndian32(out, uint32_t(body.size()));
-    size_t typeStart = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), body.begin(), body.end());
-    putBigEndian32(out, crc32(ByteView(out).subspan(typeStart)));
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// Only plain data lives in this frame, so that a longjmp out of libpng skips no destructor.
+// `rows` are the top-down rows, each `rowBytes` long; the palette is optional.
+bool encodeRows(Bytes* out, int width, int height, int colorType, png_bytepp rows,
+                const png_color* palette, int paletteSize) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failWrite, ignoreWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, appendData, noFlush);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colorType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette)
+        png_set_PLTE(png, info, palette, paletteSize);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 } // namespace
 
 Bytes encodePng8(const IndexedImage& image, const Palette& palette) {
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    putBigEndian32(header, uint32_t(image.width));
-    putBigEndian32(header, uint32_t(image.height));
-    header.insert(header.end(), {8, 3, 0, 0, 0}); // 8-bit, palette, deflate, no filter, no interlace
-    chunk(out, "IHDR", header);
-    Bytes colors;
-    for (const Rgb& c : palette.colors)
-        colors.insert(colors.end(), {c.r, c.g, c.b});
-    chunk(out, "PLTE", colors);
-
-    Bytes raw; // top row first, each with filter byte 0
-    for (int y = 0; y < image.height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < image.width; ++x)
-            raw.push_back(image.at(x, y));
-    }
-    Bytes zlib = {0x78, 0x01};
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    size_t done = 0;
-    do {
-        size_t length = std::min<size_t>(65535, raw.size() - done);
-        bool last = done + length == raw.size();
-        zlib.push_back(last ? 1 : 0);
-        zlib.push_back(uint8_t(length));
-        zlib.push_back(uint8_t(length >> 8));
-        zlib.push_back(uint8_t(~length));
-        zlib.push_back(uint8_t(~length >> 8));
-        zlib.insert(zlib.end(), raw.begin() + long(done), raw.begin() + long(done + length));
-        done += length;
-    } while (done < raw.size());
-    putBigEndian32(zlib, (b << 16) | a);
-    chunk(out, "IDAT", zlib);
-    chunk(out, "IEND", {});
+    if (image.empty())
+        return {};
+    std::vector<png_color> colors(256);
+    for (size_t i = 0; i < 256; ++i)
+        colors[i] = {palette[i].r, palette[i].g, palette[i].b};
+    // The image keeps its bottom row first; PNG wants the top row first.
+    std::vector<png_bytep> rows(static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y)
+        rows[size_t(y)] = const_cast<png_bytep>(&image.pixels[image.indexOf(0, y)]);
+    Bytes out;
+    if (!encodeRows(&out, image.width, image.height, PNG_COLOR_TYPE_PALETTE, rows.data(),
+                    colors.data(), 256))
+        return {};
     return out;
 }
 
-bool writePng8(const std::filesystem::path& path, const IndexedImage& image,
-               const Palette& palette, std::string* error) {
-    return writeWholeFile(path, encodePng8(image, palette), error);
+bool writePng8(const std::filesystem::path& path, const IndexedImage& image, const Palette& palette,
+               std::string* error) {
+    const Bytes data = encodePng8(image, palette);
+    if (data.empty()) {
+        if (error)
+            *error = path.string() + ": nothing to write";
+        return false;
+    }
+    return writeWholeFile(path, data, error);
+}
+
+Bytes encodePngRgb(int width, int height, const Rgb* pixels) {
+    if (width <= 0 || height <= 0)
+        return {};
+    static_assert(sizeof(Rgb) == 3, "rows are handed to libpng as they are");
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[size_t(y)] =
+            reinterpret_cast<png_bytep>(const_cast<Rgb*>(pixels + size_t(y) * size_t(width)));
+    Bytes out;
+    if (!encodeRows(&out, width, height, PNG_COLOR_TYPE_RGB, rows.data(), nullptr, 0))
+        return {};
+    return out;
 }

@@ -44,6 +44,18 @@ std::vector<std::string> listMapObjectFolders(const fs::path& programFolder) {
     return names;
 }
 
+std::optional<SymbolImage> loadFolderSymbols(const fs::path& folder, Prompter& prompter) {
+    std::optional<fs::path> symbolsPath = findInFolder(folder, kSymbolsFileName);
+    std::optional<SymbolImage> picture;
+    if (symbolsPath)
+        picture = readSymbolsBmp(*symbolsPath);
+    if (!picture)
+        prompter.tell("Tessarand: Symbols.bmp not available!",
+                      "The symbols for walls/objects/floors won't be correct!",
+                      PromptIcon::Exclamation);
+    return picture;
+}
+
 MapObjectsLoadResult loadMapObjects(const fs::path& folder, TileVocabulary& vocabulary,
                                     SymbolImage& symbols, Prompter& prompter) {
     MapObjectsLoadResult result;
@@ -63,17 +75,9 @@ MapObjectsLoadResult loadMapObjects(const fs::path& folder, TileVocabulary& voca
         result.listsRead = true;
     }
 
-    std::optional<fs::path> symbolsPath = findInFolder(folder, kSymbolsFileName);
-    std::optional<SymbolImage> picture;
-    if (symbolsPath)
-        picture = readSymbolsBmp(*symbolsPath);
-    if (picture) {
+    if (std::optional<SymbolImage> picture = loadFolderSymbols(folder, prompter)) {
         symbols = std::move(*picture);
         result.symbolsLoaded = true;
-    } else {
-        prompter.tell("Tessarand: Symbols.bmp not available!",
-                      "The symbols for walls/objects/floors won't be correct!",
-                      PromptIcon::Exclamation);
     }
 
     std::optional<fs::path> sprinfoPath = findInFolder(folder, kSprinfoFileName);

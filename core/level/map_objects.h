@@ -7,6 +7,7 @@
 #include "level/tile_vocabulary.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ struct MapObjectsLoadResult {
     // sprinfo.txt was read and the defaults applied: recount the statistics.
     bool sprinfoRead = false;
 };
+
+// The folder's symbols.bmp (any case); when it is missing or not a 448 x 112 bitmap: "The
+// symbols for walls/objects/floors won't be correct!" titled "Tessarand: Symbols.bmp not
+// available!" and nothing.
+std::optional<SymbolImage> loadFolderSymbols(const std::filesystem::path& folder,
+                                             Prompter& prompter);
 
 // Forgets names, doors, pushwalls and floor codes first, then reads:
 // - Lists.txt; missing: "The names for walls/objects/floors won't be correct!" titled

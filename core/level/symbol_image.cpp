@@ -14,6 +14,13 @@ std::optional<SymbolImage> decodeSymbolsBmp(ByteView data, std::string* error) {
     std::optional<RgbImage> bitmap = decodeBmpRgb(data, error);
     if (!bitmap)
         return std::nullopt;
+    // A smaller picture would leave symbols black; it is not a symbols picture.
+    if (bitmap->width < kSymbolImageWidth || bitmap->height < kSymbolImageHeight) {
+        if (error)
+            *error = "The picture is " + std::to_string(bitmap->width) + " x " +
+                     std::to_string(bitmap->height) + " pixels; map symbols need 448 x 112.";
+        return std::nullopt;
+    }
     SymbolImage image;
     const int width = std::min(bitmap->width, kSymbolImageWidth);
     const int height = std::min(bitmap->height, kSymbolImageHeight);

@@ -57,9 +57,8 @@ private:
     std::vector<uint16_t> m_pixels;
 };
 
-// Any bitmap decodeBmpRgb can read; its top-left 448 x 112 pixels become the picture (a
-// smaller bitmap leaves the rest black). Nothing, with the reason in *error, when the file
-// cannot be read or is no bitmap.
+// Any bitmap decodeBmpRgb can read; its top-left 448 x 112 pixels become the picture. Nothing,
+// with the reason in *error, when the file cannot be read, is no bitmap or is smaller.
 std::optional<SymbolImage> readSymbolsBmp(const std::filesystem::path& path,
                                           std::string* error = nullptr);
 std::optional<SymbolImage> decodeSymbolsBmp(ByteView data, std::string* error = nullptr);

@@ -1,6 +1,7 @@
 #include "music/music_archive.h"
 
 #include "common/file_io.h"
+#include "music/music_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,12 +15,6 @@ const char* const kLoadTitle = "CTessarandDlg::LoadMusic()";
 constexpr size_t kMinSongChunk = 62;
 constexpr int kTestedWords = 30;
 constexpr int kBadWordLimit = 15;
-
-std::string format(const char* pattern, int a, int b, int c) {
-    char text[160];
-    std::snprintf(text, sizeof text, pattern, a, b, c);
-    return text;
-}
 
 } // namespace
 
@@ -73,10 +68,17 @@ std::vector<ByteView> audioChunks(ByteView header, ByteView audio) {
     return chunks;
 }
 
+void MusicArchive::setSong(size_t index, Bytes chunk) {
+    m_songSizes.at(index) = uint32_t(chunk.size());
+    m_songs.at(index) = std::move(chunk);
+}
+
 void MusicArchive::clear() {
     m_songs.clear();
     m_songSizes.clear();
     m_songChunks.clear();
+    m_headerBytes.clear();
+    m_audioBytes.clear();
     m_loaded = false;
     m_complete = true;
     m_audioData = {};
@@ -137,9 +139,9 @@ bool LoadMusic(MusicArchive& archive, const GameFilePath& audioData, Prompter& p
         try {
             archive.m_songs.emplace_back(chunks[i].begin(), chunks[i].end());
         } catch (const std::bad_alloc&) {
-            return fail(kLoadTitle, format("Unable to allocate memory for song %i (chunk %i, %i "
-                                           "bytes)!",
-                                           number, int(i), int(chunks[i].size())));
+            return fail(kLoadTitle, musicText("Unable to allocate memory for song %i (chunk %i, %i "
+                                              "bytes)!",
+                                              number, int(i), int(chunks[i].size())));
         }
         archive.m_songSizes.push_back(uint32_t(chunks[i].size()));
         archive.m_songChunks.push_back(uint32_t(i));
@@ -149,14 +151,17 @@ bool LoadMusic(MusicArchive& archive, const GameFilePath& audioData, Prompter& p
 
     archive.m_audioData = audioData;
     archive.m_audioHeader = audioHeader;
+    archive.m_headerBytes = std::move(*header);
+    archive.m_audioBytes = std::move(*audio);
     archive.m_loaded = true;
     if (unreadable > 0) {
         archive.m_complete = false;
-        prompter.tell(kLoadTitle,
-                      format("%i chunk(s) that AUDIOHED lists lie beyond the end of AUDIOT or run "
-                             "backwards; any songs among them were left out.",
-                             unreadable, 0, 0),
-                      PromptIcon::Exclamation);
+        prompter.tell(
+            kLoadTitle,
+            musicText("%i chunk(s) that AUDIOHED lists lie beyond the end of AUDIOT or run "
+                      "backwards; any songs among them were left out.",
+                      unreadable, 0, 0),
+            PromptIcon::Exclamation);
     }
     return true;
 }

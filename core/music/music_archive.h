@@ -40,6 +40,13 @@ public:
     const GameFilePath& audioData() const { return m_audioData; }
     const GameFilePath& audioHeader() const { return m_audioHeader; }
 
+    // Both files whole as they were read, so that a save can keep every other chunk as it was.
+    ByteView headerBytes() const { return m_headerBytes; }
+    ByteView audioBytes() const { return m_audioBytes; }
+
+    // Puts another chunk into a song slot (an imported song); the files read stay as they were.
+    void setSong(size_t index, Bytes chunk);
+
     void clear();
 
 private:
@@ -48,6 +55,8 @@ private:
     std::vector<Bytes> m_songs;
     std::vector<uint32_t> m_songSizes;
     std::vector<uint32_t> m_songChunks;
+    Bytes m_headerBytes;
+    Bytes m_audioBytes;
     bool m_loaded = false;
     bool m_complete = true;
     GameFilePath m_audioData;

@@ -46,6 +46,13 @@ ByteView SongModel::events() const {
     return ByteView(m_song).subspan(m_eventsOffset, m_eventsLength);
 }
 
+void SongModel::setSong(Bytes song) {
+    m_song = std::move(song);
+    const ImfSpan span = songEventSpan(m_song);
+    m_eventsOffset = span.offset;
+    m_eventsLength = span.length;
+}
+
 SongModel ParseSong(ByteView song) {
     SongModel model;
     model.m_song.assign(song.begin(), song.end());
@@ -69,6 +76,12 @@ SongModel ParseSong(ByteView song) {
         note.length = time - note.start;
         return note;
     };
+    // A frequency or block write while the key is up belongs to the note that faded last.
+    auto afterRelease = [&](int channel, uint8_t reg, uint8_t value) {
+        std::vector<Note>& notes = model.m_notes[size_t(channel)];
+        if (!notes.empty())
+            notes.back().afterRelease.push_back({reg, value, time - notes.back().end()});
+    };
     auto apply = [&](uint8_t reg, uint8_t value, size_t pos) {
         if (isOperatorRegister(reg)) {
             int channel = operatorChannel(reg);
@@ -87,6 +100,8 @@ SongModel ParseSong(ByteView song) {
             if (ch.keyOn) {
                 cutNote(channel);
                 startNote(channel);
+            } else {
+                afterRelease(channel, reg, value);
             }
         } else if (reg >= 0xB1 && reg <= 0xB8) {
             int channel = reg - 0xB0;
@@ -110,6 +125,11 @@ SongModel ParseSong(ByteView song) {
             } else if (ch.keyOn) {
                 Note& note = model.m_notes[size_t(channel)].back();
                 note.length = time - note.start;
+                // A release that also changed the pitch bends the fading sound.
+                if (value != (((note.frequency >> 8) & 3) | ((note.block & 7) << 2)))
+                    afterRelease(channel, reg, value);
+            } else {
+                afterRelease(channel, reg, value);
             }
             ch.keyOn = keyOn;
         } else if (reg >= 0xC1 && reg <= 0xC8) {
@@ -127,6 +147,12 @@ SongModel ParseSong(ByteView song) {
         time = addTicks(time, delay);
     }
     model.totalTime = time;
+    // What is written as the next note starts is written again by that note's own start.
+    for (std::vector<Note>& notes : model.m_notes)
+        for (size_t i = 0; i + 1 < notes.size(); ++i)
+            std::erase_if(notes[i].afterRelease, [&](const RegisterWrite& write) {
+                return uint64_t(notes[i].end()) + write.time >= notes[i + 1].start;
+            });
     return model;
 }
 
@@ -140,10 +166,12 @@ struct TimedWrite {
 
 // The 17 lists merged by time in the order of the music driver: miscellaneous writes, then
 // the generators of channels 1..8, then their notes.
-std::vector<TimedWrite> mergeLists(const SongModel& model) {
+std::vector<TimedWrite> mergeLists(const SongModel& model, RebuildStyle style) {
+    enum class Phase { Start, End, AfterRelease };
     struct NoteCursor {
         size_t index = 0;
-        bool atEnd = false; // the key-on was written, the key-off is next
+        Phase phase = Phase::Start;
+        size_t write = 0; // the next write after the release
     };
     std::array<size_t, 9> registerCursor{}; // 0 = miscellaneous, 1..8 = generators
     std::array<NoteCursor, 9> noteCursor{};
@@ -162,13 +190,40 @@ std::vector<TimedWrite> mergeLists(const SongModel& model) {
             return std::nullopt;
         return std::max<uint64_t>(now, writes[registerCursor[size_t(list)]].time);
     };
+    // Cut by the next note as it was played: the key stays down.
+    auto cutByNext = [&](const std::vector<Note>& notes, size_t index) {
+        return style == RebuildStyle::AsPlayed && notes[index].endedByRetrigger &&
+               index + 1 < notes.size() && notes[index + 1].start == notes[index].end();
+    };
+    auto afterReleaseTime = [](const Note& note, size_t write) {
+        return uint64_t(note.start) + note.length + note.afterRelease[write].time;
+    };
+    // Past the writes after a release that are not to be written: all of them in "Update IMF",
+    // and those an edit has moved into the next note.
+    auto settle = [&](int channel) {
+        const auto& notes = model.notes(channel);
+        NoteCursor& cursor = noteCursor[size_t(channel)];
+        if (cursor.phase != Phase::AfterRelease || cursor.index >= notes.size())
+            return;
+        const Note& note = notes[cursor.index];
+        const bool more = style == RebuildStyle::AsPlayed &&
+                          cursor.write < note.afterRelease.size() &&
+                          (cursor.index + 1 == notes.size() ||
+                           afterReleaseTime(note, cursor.write) < notes[cursor.index + 1].start);
+        if (!more)
+            cursor = {cursor.index + 1, Phase::Start, 0};
+    };
     auto nextNoteTime = [&](int channel, uint64_t now) -> std::optional<uint64_t> {
         const auto& notes = model.notes(channel);
         NoteCursor cursor = noteCursor[size_t(channel)];
         if (cursor.index >= notes.size())
             return std::nullopt;
         const Note& note = notes[cursor.index];
-        uint64_t time = cursor.atEnd ? uint64_t(note.start) + note.length : note.start;
+        uint64_t time = note.start;
+        if (cursor.phase == Phase::End)
+            time = uint64_t(note.start) + note.length;
+        else if (cursor.phase == Phase::AfterRelease)
+            time = afterReleaseTime(note, cursor.write);
         return std::max<uint64_t>(now, time);
     };
 
@@ -179,9 +234,10 @@ std::vector<TimedWrite> mergeLists(const SongModel& model) {
     auto writeIfChanged = [&](std::array<int, 9>& last, int channel, uint8_t reg, uint8_t value,
                               uint64_t time) {
         if (last[size_t(channel)] == value)
-            return;
+            return false;
         last[size_t(channel)] = value;
         write(reg, value, time);
+        return true;
     };
 
     uint64_t now = 0;
@@ -199,23 +255,54 @@ std::vector<TimedWrite> mergeLists(const SongModel& model) {
             while (nextNoteTime(channel, now) == now) {
                 const Note& note = notes[cursor.index];
                 uint8_t high = uint8_t(((note.frequency >> 8) & 3) | ((note.block & 7) << 2));
-                if (!cursor.atEnd) {
-                    writeIfChanged(lastA, channel, uint8_t(0xA0 + channel),
-                                   uint8_t(note.frequency & 0xFF), now);
+                switch (cursor.phase) {
+                case Phase::Start: {
+                    const uint8_t low = uint8_t(note.frequency & 0xFF);
+                    // A note cut by this one was cut by a write while its key was down. Only a
+                    // frequency write cuts a note of no length, and only a write cuts at all:
+                    // when nothing else would be written, the frequency is written again.
+                    bool writeAgain = false;
+                    if (cursor.index > 0 && cutByNext(notes, cursor.index - 1)) {
+                        const bool keyWriteCuts = lastB[size_t(channel)] != (high | 0x20) &&
+                                                  notes[cursor.index - 1].length != 0;
+                        writeAgain = lastA[size_t(channel)] == low && !keyWriteCuts;
+                    }
+                    if (writeAgain)
+                        write(uint8_t(0xA0 + channel), low, now);
+                    else
+                        writeIfChanged(lastA, channel, uint8_t(0xA0 + channel), low, now);
                     writeIfChanged(lastB, channel, uint8_t(0xB0 + channel), high | 0x20, now);
                     if (note.length != 0) {
-                        cursor.atEnd = true;
-                        continue;
+                        cursor.phase = Phase::End;
+                        break;
                     }
                     // Only the last note may still be held; an earlier one without length was
                     // released at once, or it would sound on into the next.
-                    if (cursor.index + 1 < notes.size())
-                        writeIfChanged(lastB, channel, uint8_t(0xB0 + channel), high, now);
-                    ++cursor.index;
-                } else {
+                    const bool held = cursor.index + 1 == notes.size() && note.afterRelease.empty();
+                    if (held || cutByNext(notes, cursor.index)) {
+                        cursor = {cursor.index + 1, Phase::Start, 0};
+                        break;
+                    }
                     writeIfChanged(lastB, channel, uint8_t(0xB0 + channel), high, now);
-                    cursor = {cursor.index + 1, false};
+                    cursor.phase = Phase::AfterRelease;
+                    cursor.write = 0;
+                    break;
                 }
+                case Phase::End:
+                    if (!cutByNext(notes, cursor.index))
+                        writeIfChanged(lastB, channel, uint8_t(0xB0 + channel), high, now);
+                    cursor.phase = Phase::AfterRelease;
+                    cursor.write = 0;
+                    break;
+                case Phase::AfterRelease: {
+                    // Written even when it repeats a value, as it was played.
+                    const RegisterWrite& entry = note.afterRelease[cursor.write++];
+                    (entry.reg >= 0xB0 ? lastB : lastA)[size_t(channel)] = entry.value;
+                    write(entry.reg, entry.value, now);
+                    break;
+                }
+                }
+                settle(channel);
             }
         }
         std::optional<uint64_t> next;
@@ -241,8 +328,8 @@ void appendEvent(Bytes& out, uint8_t reg, uint8_t value, uint16_t delay) {
 
 } // namespace
 
-Bytes buildImfSong(const SongModel& model) {
-    std::vector<TimedWrite> writes = mergeLists(model);
+Bytes buildImfSong(const SongModel& model, RebuildStyle style) {
+    std::vector<TimedWrite> writes = mergeLists(model, style);
     if (writes.empty() && model.totalTime > 0)
         writes.push_back({kFillerRegister, 0, 0});
     // A song whose first entry comes later needs an event at tick 0 to carry the wait.

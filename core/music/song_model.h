@@ -18,22 +18,27 @@ constexpr int kLastSongChannel = 8;
 // The largest event stream that still fits behind a 16-bit length word.
 constexpr size_t kMaxImfLengthWord = 65532;
 
-struct Note {
-    uint16_t frequency = 0;        // 10-bit frequency number
-    uint8_t block = 0;             // octave, 0..7
-    uint32_t start = 0;            // ticks
-    uint32_t length = 0;           // ticks; 0 while the key has not been released
-    bool endedByRetrigger = false; // cut by a new key-on or frequency change, not released
-
-    uint32_t end() const { return start + length; }
-};
-
 struct RegisterWrite {
     uint8_t reg = 0;
     uint8_t value = 0;
     uint32_t time = 0;
 
     bool operator==(const RegisterWrite&) const = default;
+};
+
+struct Note {
+    uint16_t frequency = 0;        // 10-bit frequency number
+    uint8_t block = 0;             // octave, 0..7
+    uint32_t start = 0;            // ticks
+    uint32_t length = 0;           // ticks; 0 while the key has not been released
+    bool endedByRetrigger = false; // cut by a new key-on or frequency change, not released
+    // Frequency and block writes of the channel while its key is up after this note, before the
+    // next one starts; they bend the note's fading sound. Times count from the note's end, so
+    // they move with it.
+    std::vector<RegisterWrite> afterRelease;
+
+    uint32_t end() const { return start + length; }
+    bool operator==(const Note&) const = default;
 };
 
 class SongModel {
@@ -53,6 +58,8 @@ public:
     // The song the model was parsed from and the IMF events in it that playback uses.
     const Bytes& song() const { return m_song; }
     ByteView events() const;
+    // Playback takes this song from now on; the notes and writes stay as they are.
+    void setSong(Bytes song);
     size_t eventsOffset() const { return m_eventsOffset; }
     size_t eventsLength() const { return m_eventsLength; }
 
@@ -77,9 +84,15 @@ int operatorChannel(uint8_t reg);
 // Builds the model of a song chunk (length word or not) and keeps a copy of the song in it.
 SongModel ParseSong(ByteView song);
 
+// How closely a rebuilt song follows the one its model was parsed from. "Update IMF" releases
+// the key of a note cut by the next one (so the next note's attack starts anew) and leaves out
+// the writes after a note's release. A song saved into AUDIOT keeps the key down and keeps those
+// writes, so that every note that was not edited sounds exactly as it did.
+enum class RebuildStyle { UpdateImf, AsPlayed };
+
 // The IMF song of the model: a length word and the events, or, when they do not fit behind
 // one, the events alone starting with a zero event.
-Bytes buildImfSong(const SongModel& model);
+Bytes buildImfSong(const SongModel& model, RebuildStyle style = RebuildStyle::UpdateImf);
 
 // "Update IMF": rebuilds the song, makes it the model's song (parsed again) and writes it to
 // folder/"test.imf". The model is updated even when the file cannot be written; that failure is

@@ -35,3 +35,13 @@ char32_t cp437ToUnicode(uint8_t character) {
         return character;
     return kHighHalf[character - 0x80];
 }
+
+std::optional<uint8_t> unicodeToCp437(char32_t code) {
+    if (code >= 0x20 && code < 0x7F)
+        return uint8_t(code);
+    // Character 0 also shows a blank; typed blanks are 0x20, found above.
+    for (int character = 1; character < 256; ++character)
+        if (cp437ToUnicode(uint8_t(character)) == code)
+            return uint8_t(character);
+    return std::nullopt;
+}

@@ -45,9 +45,13 @@ struct TextScreen {
 // The 16 text-mode colours as the editor shows them.
 const std::array<Rgb, 16>& textModeColours();
 
-// Reads up to 4000 bytes of a ".SCR" file over the cells (a shorter file changes only the
-// leading bytes). Returns the number of bytes taken; nothing, after "Cannot Open" with the path,
-// when the file cannot be read.
+// What an import of a ".SCR" file lays over the cells, from its first byte: the file's bytes
+// when it holds 1..4000 (a shorter file replaces only as many leading bytes, and says so), or the
+// cells of a 4008-byte memory image with the screen header. Nothing, after a message with the
+// path ("Cannot Open" when it cannot be read), for an empty file and for any other size.
+std::optional<Bytes> readScreenFile(const std::filesystem::path& path, Prompter& prompter);
+// readScreenFile() laid over the screen's cells; returns the number of bytes taken, nothing
+// (and the screen untouched) when the file was refused.
 std::optional<size_t> importScreenFile(TextScreen& screen, const std::filesystem::path& path,
                                        Prompter& prompter);
 // Writes the 4000 cell bytes; "Cannot Write" with the path on failure.

@@ -36,8 +36,9 @@ TEST(DocumentState, SaveAllNeedsLoadAllAndSomethingUnsaved) {
     EXPECT_FALSE(state.saveAllEnabled());
     state.loadAllUsed = true;
     EXPECT_TRUE(state.saveAllEnabled());
-    // Music has no changed flag.
-    EXPECT_FALSE(state.setChanged(DataKind::Music, true));
     state.setChanged(DataKind::Screens, false);
     EXPECT_FALSE(state.saveAllEnabled());
+    // Edited music counts like every other kind.
+    EXPECT_TRUE(state.setChanged(DataKind::Music, true));
+    EXPECT_TRUE(state.saveAllEnabled());
 }

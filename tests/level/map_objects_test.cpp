@@ -191,16 +191,15 @@ TEST(SymbolImage, SavedFileIsThe16BitBitmapAndReadsBack) {
     EXPECT_EQ(wallSymbolIndex(600), 511);
 }
 
-TEST(SymbolImage, OtherBitmapsGiveTheirTopLeftCorner) {
-    // A 24-bit bitmap smaller than the picture: its pixels go to the top left, the rest is black.
-    std::optional<SymbolImage> small = decodeSymbolsBmp(bitmap24(10, 5, {255, 128, 8}));
-    ASSERT_TRUE(small);
-    EXPECT_EQ(small->at(0, 0), toRgb555(255, 128, 8));
-    EXPECT_EQ(small->at(9, 4), toRgb555(255, 128, 8));
-    EXPECT_EQ(small->at(10, 4), 0);
-    EXPECT_EQ(small->at(9, 5), 0);
+TEST(SymbolImage, LargerBitmapsGiveTheirTopLeftCornerSmallerOnesAreRefused) {
+    // A picture smaller than 448 x 112 would leave symbols black: it is refused with the reason.
+    std::string error;
+    EXPECT_FALSE(decodeSymbolsBmp(bitmap24(10, 5, {255, 128, 8}), &error));
+    EXPECT_EQ(error, "The picture is 10 x 5 pixels; map symbols need 448 x 112.");
+    EXPECT_FALSE(decodeSymbolsBmp(bitmap24(448, 111, {255, 128, 8})));
     // A larger one is cut.
     std::optional<SymbolImage> large = decodeSymbolsBmp(bitmap24(500, 130, {0, 0, 255}));
     ASSERT_TRUE(large);
+    EXPECT_EQ(large->at(0, 0), 0x001F);
     EXPECT_EQ(large->at(447, 111), 0x001F);
 }

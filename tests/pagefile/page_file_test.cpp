@@ -4,7 +4,8 @@
 #include "vswap_builder.h"
 
 #include "common/file_io.h"
-#include "image/bmp_import.h"
+#include "image/bmp.h"
+#include "image/picture_import.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST_F(Shareware, SavedKindReadsBackAndOtherKindsStayByteIdentical) {
 
 // Every wall and sprite exported as an 8-bit BMP with the palette imports back byte for byte.
 TEST_F(Shareware, ExportedWallsAndSpritesImportBackUnchanged) {
-    struct Device : BmpImportTarget {
+    struct Device : PictureImportTarget {
         IndexedImage image{64, 64};
         int width() const override { return image.width; }
         int height() const override { return image.height; }
@@ -202,7 +203,7 @@ TEST_F(Shareware, ExportedWallsAndSpritesImportBackUnchanged) {
     for (size_t k = 0; k < pictures.size(); ++k) {
         ASSERT_TRUE(writeWholeFile(dir / "x.bmp", encodeBmp8(pictures[k], wolfensteinPalette())));
         Device device;
-        ASSERT_EQ(importBmp(dir / "x.bmp", device, wolfensteinPalette(), cache, context),
+        ASSERT_EQ(importPicture(dir / "x.bmp", device, wolfensteinPalette(), cache, context),
                   JobResult::Success);
         ASSERT_EQ(device.image, pictures[k]) << k;
     }

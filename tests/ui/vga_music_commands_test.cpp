@@ -1,6 +1,9 @@
 #include "app/commands.h"
 #include "app/tessarand_dlg.h"
-#include "vgagraph/text_screen_preview.h"
+#include "common/qt_images.h"
+#include "vgagraph/screen_edit_ctrl.h"
+#include "vgagraph/screens_page.h"
+#include "vgagraph/text_screen_render.h"
 #include "common/file_io.h"
 #include "shell_fixture.h"
 
@@ -88,8 +91,13 @@ TEST(ScreensPage, ShowsTheBuiltInScreenUntilScreensAreLoaded) {
     REQUIRE_GAME_DATA();
     Shell shell;
     ASSERT_EQ(shell.dialog->builtinTextScreen().size(), 4000u);
-    EXPECT_EQ(shell.dialog->screenPreview()->cells(), shell.dialog->builtinTextScreen());
+    auto shows = [&](std::span<const uint8_t> cells) {
+        QImage expected = toQImage(renderTextScreen(cells), textModePalette())
+                              .convertToFormat(QImage::Format_RGB32);
+        return shell.dialog->screensPage()->screenCtrl()->picture() == expected;
+    };
+    EXPECT_TRUE(shows(shell.dialog->builtinTextScreen()));
     ASSERT_TRUE(shell.dialog->files().LoadVgaParts(VgaLoadKind::Screens, shell.file("VGAGRAPH.WL1")));
-    auto first = shell.dialog->graphics().screens().front().cells();
-    EXPECT_EQ(shell.dialog->screenPreview()->cells(), std::vector<uint8_t>(first.begin(), first.end()));
+    EXPECT_FALSE(shows(shell.dialog->builtinTextScreen()));
+    EXPECT_TRUE(shows(shell.dialog->graphics().screens().front().cells()));
 }

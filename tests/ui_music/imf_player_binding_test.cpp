@@ -1,4 +1,5 @@
 #include "music/imf_player_binding.h"
+#include "wait_for.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,14 +55,6 @@ Bytes shortSong(uint16_t ticks) {
             0x32,
             uint8_t(ticks),
             uint8_t(ticks >> 8)};
-}
-
-bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return condition();
 }
 
 TEST(ImfPlayerBinding, MissingLibraryLeavesThePageWithoutDriver) {

@@ -143,30 +143,34 @@ TEST(VgaScreens, ScreenFilesHoldTheCellsAlone) {
     EXPECT_EQ(written[3998], 'Z');
     EXPECT_EQ(written[3999], 0x4E);
 
+    // Files of the size of a screen are taken whole, shorter ones in part and with a word
+    // about it, empty and longer ones refused with a message.
     struct Case {
         const char* name;
         Bytes file;
-        size_t taken;
+        std::optional<size_t> taken;
     };
     Bytes longer(5000, 0x21);
     const Case cases[] = {
         {"whole screen", written, kScreenCellBytes},
         {"short file", Bytes{'A', 0x1F, 'B'}, 3},
-        {"empty file", {}, 0},
-        {"longer file", longer, kScreenCellBytes},
+        {"empty file", {}, std::nullopt},
+        {"longer file", longer, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        prompter.clear();
         ASSERT_TRUE(writeWholeFile(dir / "in.SCR", c.file));
         TextScreen target = TextScreen::blank();
         target.setCell(5, 5, 'k', 3);
         TextScreen expected = target;
-        for (size_t i = 0; i < c.taken; ++i)
+        for (size_t i = 0; i < c.taken.value_or(0); ++i)
             expected.cells()[i] = c.file[i];
         EXPECT_EQ(importScreenFile(target, dir / "in.SCR", prompter), c.taken);
         EXPECT_TRUE(target == expected);
+        EXPECT_EQ(prompter.empty(), c.taken == kScreenCellBytes);
     }
-    EXPECT_TRUE(prompter.empty());
+    prompter.clear();
     TextScreen untouched = TextScreen::blank();
     EXPECT_FALSE(importScreenFile(untouched, dir / "missing.SCR", prompter).has_value());
     ASSERT_EQ(prompter.prompts().size(), 1u);

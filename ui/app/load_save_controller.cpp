@@ -186,6 +186,10 @@ bool CLoadSaveController::LoadMusicFile(const QString& audioDataPath) {
     return runLoad(makeMusicLoad(m_doc, GameFilePath::fromPath(audioDataPath.toStdString())));
 }
 
+bool CLoadSaveController::SaveMusicFile(const QString& audioDataPath) {
+    return run(*makeMusicSave(m_doc, GameFilePath::fromPath(audioDataPath.toStdString())));
+}
+
 bool CLoadSaveController::LoadVgaParts(VgaLoadKind kind, const QString& graphPath) {
     return runLoad(makeVgaLoad(m_doc, questions(), kind,
                                VgaFiles::forGraph(GameFilePath::fromPath(graphPath.toStdString())),
@@ -278,6 +282,13 @@ bool CLoadSaveController::runCommand(int commandId) {
         QString path = chooseFile(int(GameFileDialog::LoadMusic));
         if (!path.isEmpty())
             LoadMusicFile(path);
+        return true;
+    }
+    case command::SaveMusic: {
+        QString path = chooseFile(int(GameFileDialog::SaveMusic),
+                                  qtPath(m_doc.music.audioData().fullPath()));
+        if (!path.isEmpty())
+            SaveMusicFile(path);
         return true;
     }
     case command::LoadVgaGraph:

@@ -54,6 +54,7 @@ public:
     QList<QPair<int, bool>> vgaSaveMenuState() const;
 
     bool LoadMusicFile(const QString& audioDataPath);
+    bool SaveMusicFile(const QString& audioDataPath);
 
     // Load All with the files chosen in its dialog; Compress all saves them all again at once.
     void LoadAllFiles(const LoadAllSelection& selection, bool compressAll);

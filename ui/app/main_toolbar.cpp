@@ -47,6 +47,7 @@ void CMainToolbar::updateSaveButtons() {
     for (DataKind kind : {DataKind::Graphics, DataKind::Fonts, DataKind::Tile8s, DataKind::Screens})
         anyVgaPart = anyVgaPart || state.loaded(kind);
     m_actions.value(command::SaveVgaGraph)->setEnabled(anyVgaPart);
+    m_actions.value(command::SaveMusic)->setEnabled(state.changed(DataKind::Music));
 }
 
 void CMainToolbar::updateTooltips() {

@@ -2,13 +2,18 @@
 
 #include "app/window_frame.h"
 #include "common/lazy_page.h"
+#include "customize/prop10_symbols.h"
 #include "document/document.h"
-#include "image/rgb555.h"
-#include "level/level_symbol_render.h"
-#include "level/map_navigation.h"
-#include "level/map_preview.h"
+#include "level/level_map_ctrl.h"
+#include "level/prop_map_edit.h"
+#include "level/tile_list_page.h"
+#include "level/tile_windows.h"
+#include "music/pp_music.h"
 #include "pagefile/prop13_sounds.h"
-#include "vgagraph/text_screen_preview.h"
+#include "pagefile/sprites_page.h"
+#include "pagefile/textures_page.h"
+#include "vgagraph/screens_page.h"
+#include "view3d/prop_3d_edit.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -41,20 +46,36 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
     m_sheet = new QTabWidget(face);
     m_sheet->setGeometry(CWindowFrame::kSheetNormal);
 
-    auto* mapEdit = emptyPage("MapEdit");
-    auto* mapEditLayout = static_cast<QVBoxLayout*>(mapEdit->layout());
-    m_mapNavigation = new CMapNavigation(mapEdit);
-    mapEditLayout->addWidget(m_mapNavigation);
-    m_mapPreview = new CMapPreview(mapEdit);
-    mapEditLayout->addWidget(m_mapPreview, 1);
+    m_tileWindows = new CTileWindows(m_doc, face);
+    m_mapEdit = new CPropMapEdit(m_doc, *m_tileWindows);
 
-    auto* screens = emptyPage("Screens");
-    m_screenPreview = new CTextScreenPreview(screens);
-    static_cast<QVBoxLayout*>(screens->layout())->addWidget(m_screenPreview, 0, Qt::AlignCenter);
+    m_screens = new CLazyPage("Screens", [this] {
+        auto* page = new CProp11Screens(m_doc);
+        connect(page, &CProp11Screens::appMessage, this, &CPageTable::appMessage);
+        return page;
+    });
 
-    m_sheet->addTab(mapEdit, "MapEdit");
-    for (const char* caption : {"3DEdit", "Walls", "Objects", "Floors", "Textures", "Sprites"})
-        m_sheet->addTab(placeholderPage(caption), caption);
+    m_threeDEdit = new CLazyPage("3DEdit", [this] {
+        auto* page = new CProp3DEdit(m_doc, *m_tileWindows);
+        connect(m_mapEdit->mapCtrl(), &CLevelMapCtrl::playerStartDrawn, page,
+                &CProp3DEdit::waitForPlayerStart);
+        emit levelControlsMade(page->navigation());
+        return page;
+    });
+
+    m_sheet->addTab(m_mapEdit, "MapEdit");
+    m_sheet->addTab(m_threeDEdit, "3DEdit");
+    const QPair<const char*, CTileCodeListView::Kind> lists[] = {
+        {"Walls", CTileCodeListView::Kind::Walls},
+        {"Objects", CTileCodeListView::Kind::Objects},
+        {"Floors", CTileCodeListView::Kind::Floors}};
+    for (const auto& [caption, kind] : lists)
+        m_sheet->addTab(new CLazyPage(caption, [this, kind] { return new CTileListPage(m_doc, kind); }),
+                        caption);
+    m_sheet->addTab(new CLazyPage("Textures", [this] { return new CProp5Textures(m_doc); }),
+                    "Textures");
+    m_sheet->addTab(new CLazyPage("Sprites", [this] { return new CProp6Sprites(m_doc); }),
+                    "Sprites");
     m_sheet->addTab(nested("VGAGraph", {{"Graphics", placeholderPage("Graphics")},
                                         {"Fonts", placeholderPage("Fonts")},
                                         {"Tile 8s", placeholderPage("Tile 8s")}}),
@@ -62,29 +83,40 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
     m_sheet->addTab(nested("Audio", {{"Sounds", new CLazyPage("Sounds", [this] {
                                           return new CProp13Sounds(m_doc);
                                       })},
-                                     {"Music", placeholderPage("Music")}}),
+                                     {"Music", new CLazyPage("Music", [this] {
+                                          return new CPPMusic(m_doc);
+                                      })}}),
                     "Audio");
-    m_sheet->addTab(screens, "Screens");
+    m_sheet->addTab(m_screens, "Screens");
     m_config = new CLazyPage("Config", std::move(makeConfig));
+    m_symbols = new CLazyPage("Symbols", [this] { return new CProp10Symbols(m_doc); });
     m_sheet->addTab(nested("Customize", {{"Config", m_config},
                                          {"Palette", placeholderPage("Palette")},
-                                         {"Symbols", placeholderPage("Symbols")}}),
+                                         {"Symbols", m_symbols}}),
                     "Customize");
 
-    m_doc.currentMapChanged.connect([this](int) { refreshMapPreview(); });
-    m_doc.mapsEdited.connect([this] { refreshMapPreview(); });
-    m_doc.symbolsChanged.connect([this] { refreshMapPreview(); });
-    m_doc.loadedChanged.connect([this](DataKind kind) {
-        if (kind == DataKind::Screens)
-            refreshScreenPreview();
+    // The page may be made by this very call, too late to hear the signal itself.
+    m_doc.showIn3D.connect([this](int x, int y) {
+        m_sheet->setCurrentIndex(k3DEditPage);
+        threeDEditPage()->gotoCell(x, y);
     });
-    // The 3D page places its camera itself; the sheet only brings it forward.
-    m_doc.showIn3D.connect([this](int, int) { m_sheet->setCurrentIndex(k3DEditPage); });
-    refreshMapPreview();
-    refreshScreenPreview();
 }
 
 QWidget* CPageTable::configContent() { return m_config->content(); }
+
+CProp11Screens* CPageTable::screensPage() {
+    return static_cast<CProp11Screens*>(m_screens->content());
+}
+
+CProp3DEdit* CPageTable::threeDEditPage() {
+    return static_cast<CProp3DEdit*>(m_threeDEdit->content());
+}
+
+CMapNavigation* CPageTable::mapNavigation() const { return m_mapEdit->navigation(); }
+
+CProp10Symbols* CPageTable::symbolsPage() {
+    return static_cast<CProp10Symbols*>(m_symbols->content());
+}
 
 QWidget* CPageTable::nested(const QString& caption, const QList<QPair<QString, QWidget*>>& pages) {
     auto* page = new QWidget;
@@ -98,32 +130,4 @@ QWidget* CPageTable::nested(const QString& caption, const QList<QPair<QString, Q
         inner->addTab(widget, title);
     m_nested.insert(caption, inner);
     return page;
-}
-
-void CPageTable::refreshMapPreview() {
-    const MapSet& maps = m_doc.maps;
-    const int n = m_doc.currentMap();
-    const bool haveMap = maps.hasMap(n);
-    std::span<const uint16_t> plane0 =
-        haveMap ? maps.plane(n, 0) : std::span<const uint16_t>(m_doc.builtinLevel.plane0);
-    std::span<const uint16_t> plane1 =
-        haveMap ? maps.plane(n, 1) : std::span<const uint16_t>(m_doc.builtinLevel.plane1);
-    std::vector<uint16_t> pixels =
-        renderLevelSymbols(plane0, plane1, m_doc.symbols, m_doc.settings.showObjects);
-    QImage image(kLevelSymbolImageSide, kLevelSymbolImageSide, QImage::Format_RGB32);
-    for (int y = 0; y < kLevelSymbolImageSide; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kLevelSymbolImageSide; ++x) {
-            Rgb c = rgb555ToRgb(pixels[size_t(y) * kLevelSymbolImageSide + size_t(x)]);
-            line[x] = qRgb(c.r, c.g, c.b);
-        }
-    }
-    m_mapPreview->setPicture(image);
-}
-
-void CPageTable::refreshScreenPreview() {
-    if (m_doc.state.loaded(DataKind::Screens) && !m_doc.graphics.screens().empty())
-        m_screenPreview->setCells(m_doc.graphics.screens().front().cells());
-    else
-        m_screenPreview->setCells(m_doc.builtinScreen);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The sheet of the main window and its pages, in the order of their tabs. A page whose editor
-// has not come yet shows a plain placeholder; the MapEdit and Screens pages show the current
-// level and text screen read-only until then, kept in step with the document.
+// has not come yet shows a plain placeholder. Pages with heavy content are built when first
+// shown. The tile selection windows belong here too, so that every page can offer them.
 
 #include <QHash>
 #include <QObject>
@@ -9,9 +9,12 @@
 #include <functional>
 
 class CMapNavigation;
-class CMapPreview;
 class CLazyPage;
-class CTextScreenPreview;
+class CProp10Symbols;
+class CProp11Screens;
+class CProp3DEdit;
+class CPropMapEdit;
+class CTileWindows;
 class Document;
 class QTabWidget;
 class QWidget;
@@ -23,26 +26,38 @@ public:
     CPageTable(Document& document, QWidget* face, std::function<QWidget*()> makeConfig);
     // The Config page, built now if it was not yet.
     QWidget* configContent();
+    // The Screens page, built now if it was not yet.
+    CProp11Screens* screensPage();
 
     QTabWidget* sheet() const { return m_sheet; }
     QTabWidget* nestedSheet(const QString& pageCaption) const { return m_nested.value(pageCaption); }
-    CMapNavigation* mapNavigation() const { return m_mapNavigation; }
-    CMapPreview* mapPreview() const { return m_mapPreview; }
-    CTextScreenPreview* screenPreview() const { return m_screenPreview; }
+    CMapNavigation* mapNavigation() const;
+    CPropMapEdit* mapEditPage() const { return m_mapEdit; }
+    // The 3DEdit page, built now if it was not yet.
+    CProp3DEdit* threeDEditPage();
+    CTileWindows* tileWindows() const { return m_tileWindows; }
+    // The Symbols page, built now if it was not yet.
+    CProp10Symbols* symbolsPage();
 
     static constexpr int kMapEditPage = 0;
     static constexpr int k3DEditPage = 1;
 
+signals:
+    // A page's private message for the main dialog (AppMessage numbers).
+    void appMessage(unsigned message, quintptr wParam);
+    // A page made level controls of its own for the level navigator to run.
+    void levelControlsMade(CMapNavigation* controls);
+
 private:
     QWidget* nested(const QString& caption, const QList<QPair<QString, QWidget*>>& pages);
-    void refreshMapPreview();
-    void refreshScreenPreview();
 
     Document& m_doc;
     QTabWidget* m_sheet = nullptr;
     QHash<QString, QTabWidget*> m_nested;
-    CMapNavigation* m_mapNavigation = nullptr;
-    CMapPreview* m_mapPreview = nullptr;
-    CTextScreenPreview* m_screenPreview = nullptr;
+    CTileWindows* m_tileWindows = nullptr;
+    CPropMapEdit* m_mapEdit = nullptr;
+    CLazyPage* m_threeDEdit = nullptr;
+    CLazyPage* m_symbols = nullptr;
+    CLazyPage* m_screens = nullptr;
     CLazyPage* m_config = nullptr;
 };

@@ -1,28 +1,19 @@
 #include "app/status_panel.h"
 
 #include "app/status_texts.h"
+#include "level/sprite_pic_ctrl.h"
+#include "level/tile_pic_ctrl.h"
+#include "level/wall_texture_ctrl.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 
 namespace {
-
-constexpr int kPictureSize = 40;
-constexpr int kSymbolSize = 14;
 
 QLabel* makeLabel(QWidget* parent, int id, const QString& text = {}) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(CStatusPanel::objectNameFor(id));
-    return label;
-}
-
-QLabel* makeSlot(QWidget* parent, int id, int size) {
-    QLabel* label = makeLabel(parent, id);
-    label->setFixedSize(size, size);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setScaledContents(true);
     return label;
 }
 
@@ -38,38 +29,62 @@ QLabel* makeName(QWidget* parent, int id) {
 
 } // namespace
 
-CStatusPanel::CStatusPanel(QWidget* parent) : QWidget(parent) {
+CStatusPanel::CStatusPanel(Document& document, QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(2, 2, 2, 2);
-    grid->setSpacing(2);
+    grid->setSpacing(1);
     int row = 0;
     auto caption = [&](int id, const char* text) {
         grid->addWidget(makeLabel(this, id, text), row++, 0, 1, 2);
     };
-    auto pictureRow = [&](int pictureId, int symbolId, int nameId) {
-        grid->addWidget(makeSlot(this, pictureId, kPictureSize), row, 0, 2, 1);
-        grid->addWidget(makeSlot(this, symbolId, kSymbolSize), row, 1);
-        grid->addWidget(makeName(this, nameId), row + 1, 1);
+    auto symbol = [&](int id, CTilePicCtrl::Kind kind) {
+        auto* tile = new CTilePicCtrl(document, kind, this);
+        tile->setObjectName(objectNameFor(id));
+        tile->setZoom(2);
+        return tile;
+    };
+    auto pictureRow = [&](QWidget* picture, int symbolId, CTilePicCtrl::Kind kind, int nameId) {
+        grid->addWidget(picture, row, 0);
+        grid->addWidget(symbol(symbolId, kind), row, 1, Qt::AlignTop);
+        grid->addWidget(makeName(this, nameId), row + 1, 0, 1, 2);
         row += 2;
     };
-    auto symbolRow = [&](int symbolId, int nameId) {
-        grid->addWidget(makeSlot(this, symbolId, kSymbolSize), row, 0, Qt::AlignRight);
-        grid->addWidget(makeName(this, nameId), row, 1);
-        ++row;
+    auto wall = [&](int id) {
+        auto* picture = new CWallTextureCtrl(document, this);
+        picture->setObjectName(objectNameFor(id));
+        return picture;
     };
+    auto sprite = [&](int id) {
+        auto* picture = new CSpritePicCtrl(document, this);
+        picture->setObjectName(objectNameFor(id));
+        return picture;
+    };
+    auto symbolRow = [&](int symbolId, CTilePicCtrl::Kind kind, int nameId) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(3);
+        line->addWidget(symbol(symbolId, kind), 0, Qt::AlignTop);
+        line->addWidget(makeName(this, nameId), 1);
+        grid->addLayout(line, row++, 0, 1, 2);
+    };
+    using Kind = CTilePicCtrl::Kind;
     caption(1076, "Walls");
-    pictureRow(status::LeftWallPicture, status::LeftWallSymbol, status::LeftWallName);
-    pictureRow(status::RightWallPicture, status::RightWallSymbol, status::RightWallName);
+    pictureRow(wall(status::LeftWallPicture), status::LeftWallSymbol, Kind::Wall,
+               status::LeftWallName);
+    pictureRow(wall(status::RightWallPicture), status::RightWallSymbol, Kind::Wall,
+               status::RightWallName);
     caption(1077, "Objects");
-    pictureRow(status::LeftSpritePicture, status::LeftObjectSymbol, status::LeftObjectName);
-    pictureRow(status::RightSpritePicture, status::RightObjectSymbol, status::RightObjectName);
+    pictureRow(sprite(status::LeftSpritePicture), status::LeftObjectSymbol, Kind::Object,
+               status::LeftObjectName);
+    pictureRow(sprite(status::RightSpritePicture), status::RightObjectSymbol, Kind::Object,
+               status::RightObjectName);
     caption(1078, "Floors");
-    symbolRow(status::LeftFloorSymbol, status::LeftFloorName);
-    symbolRow(status::RightFloorSymbol, status::RightFloorName);
-    grid->addWidget(makeLabel(this, status::CursorPosition, QString::fromStdString(cursorPositionText(0, 0))),
-                    row++, 0, 1, 2);
-    symbolRow(status::CursorWallSymbol, status::CursorWallName);
-    symbolRow(status::CursorObjectSymbol, status::CursorObjectName);
+    symbolRow(status::LeftFloorSymbol, Kind::Wall, status::LeftFloorName);
+    symbolRow(status::RightFloorSymbol, Kind::Wall, status::RightFloorName);
+    grid->addWidget(
+        makeLabel(this, status::CursorPosition, QString::fromStdString(cursorPositionText(0, 0))),
+        row++, 0, 1, 2);
+    symbolRow(status::CursorWallSymbol, Kind::Wall, status::CursorWallName);
+    symbolRow(status::CursorObjectSymbol, Kind::Object, status::CursorObjectName);
     grid->setRowStretch(row, 1);
 }
 
@@ -87,17 +102,24 @@ QString CStatusPanel::text(int controlId) const {
     return target ? target->text() : QString();
 }
 
-void CStatusPanel::setPicture(int controlId, const QImage& image) {
-    QLabel* target = label(controlId);
-    if (!target)
-        return;
-    if (image.isNull())
-        target->clear();
-    else
-        target->setPixmap(QPixmap::fromImage(image));
+CTilePicCtrl* CStatusPanel::tile(int controlId) const {
+    return findChild<CTilePicCtrl*>(objectNameFor(controlId));
+}
+
+CWallTextureCtrl* CStatusPanel::wallPicture(int controlId) const {
+    return findChild<CWallTextureCtrl*>(objectNameFor(controlId));
+}
+
+CSpritePicCtrl* CStatusPanel::spritePicture(int controlId) const {
+    return findChild<CSpritePicCtrl*>(objectNameFor(controlId));
 }
 
 QImage CStatusPanel::picture(int controlId) const {
-    QLabel* target = label(controlId);
-    return target ? target->pixmap().toImage() : QImage();
+    if (CTilePicCtrl* t = tile(controlId))
+        return t->image();
+    if (CWallTextureCtrl* w = wallPicture(controlId))
+        return w->image();
+    if (CSpritePicCtrl* s = spritePicture(controlId))
+        return s->image();
+    return {};
 }

@@ -1,11 +1,16 @@
 #pragma once
-// The right-hand status panel: the walls, objects and floors on the two mouse buttons, the
-// cursor position and the two codes under the cursor. Each control keeps its historic id as
-// its object name ("status1032"), so pages and tests can address it.
+// The right-hand status panel: the walls, objects and floors on the two mouse buttons (wall
+// textures, sprites and symbols), the cursor position and the two codes under the cursor. Each
+// control keeps its historic id as its object name ("status1032"), so pages and tests can
+// address it.
 
 #include <QImage>
 #include <QWidget>
 
+class CSpritePicCtrl;
+class CTilePicCtrl;
+class CWallTextureCtrl;
+class Document;
 class QLabel;
 
 namespace status {
@@ -25,12 +30,14 @@ constexpr int LeftWallSymbol = 1254, RightWallSymbol = 1256, LeftObjectSymbol = 
 class CStatusPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit CStatusPanel(QWidget* parent = nullptr);
+    explicit CStatusPanel(Document& document, QWidget* parent = nullptr);
 
     void setText(int controlId, const QString& text);
     QString text(int controlId) const;
-    // A null image clears the slot.
-    void setPicture(int controlId, const QImage& image);
+    CTilePicCtrl* tile(int controlId) const;
+    CWallTextureCtrl* wallPicture(int controlId) const;
+    CSpritePicCtrl* spritePicture(int controlId) const;
+    // What a picture or symbol shows; null while it shows nothing (black).
     QImage picture(int controlId) const;
 
     static QString objectNameFor(int controlId) { return QString("status%1").arg(controlId); }

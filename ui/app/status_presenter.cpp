@@ -1,22 +1,17 @@
 #include "app/status_presenter.h"
 
-#include "app/status_texts.h"
-#include "common/qt_images.h"
-#include "document/document.h"
-#include "image/rgb555.h"
 #include "app/status_panel.h"
-#include "level/tile_picture_choice.h"
+#include "app/status_texts.h"
+#include "document/document.h"
+#include "level/sprite_pic_ctrl.h"
+#include "level/tile_pic_ctrl.h"
+#include "level/wall_texture_ctrl.h"
 
 CStatusPresenter::CStatusPresenter(Document& document, CStatusPanel& panel)
     : m_doc(document), m_panel(panel) {
-    m_doc.pensChanged.connect([this] { showPens(); });
-    m_doc.vocabularyChanged.connect([this] { showPens(); });
-    m_doc.symbolsChanged.connect([this] { showPens(); });
-    m_doc.paletteChanged.connect([this] { showPictures(); });
-    m_doc.loadedChanged.connect([this](DataKind kind) {
-        if (kind == DataKind::Walls || kind == DataKind::Sprites)
-            showPictures();
-    });
+    m_connections.connect(m_doc.pensChanged, [this] { showPens(); });
+    m_connections.connect(m_doc.vocabularyChanged, [this] { showPens(); });
+    m_connections.connect(m_doc.cursorMoved, [this](CellReport cell) { showCursor(cell); });
 }
 
 void CStatusPresenter::showCursor(const CellReport& cell) {
@@ -26,18 +21,8 @@ void CStatusPresenter::showCursor(const CellReport& cell) {
                     QString::fromStdString(m_doc.vocabulary.labelledWallName(cell.wallCode)));
     m_panel.setText(status::CursorObjectName,
                     QString::fromStdString(m_doc.vocabulary.labelledObjectName(cell.objectCode)));
-    m_panel.setPicture(status::CursorWallSymbol, symbolPicture(wallSymbolIndex(cell.wallCode)));
-    m_panel.setPicture(status::CursorObjectSymbol, symbolPicture(objectSymbolIndex(cell.objectCode)));
-}
-
-QImage CStatusPresenter::symbolPicture(int symbol) const {
-    QImage image(kSymbolSize, kSymbolSize, QImage::Format_RGB32);
-    for (int y = 0; y < kSymbolSize; ++y)
-        for (int x = 0; x < kSymbolSize; ++x) {
-            Rgb c = rgb555ToRgb(m_doc.symbols.symbolPixel(symbol, x, y));
-            image.setPixel(x, y, qRgb(c.r, c.g, c.b));
-        }
-    return image;
+    m_panel.tile(status::CursorWallSymbol)->setCode(cell.wallCode);
+    m_panel.tile(status::CursorObjectSymbol)->setCode(cell.objectCode);
 }
 
 void CStatusPresenter::showPens() {
@@ -56,35 +41,14 @@ void CStatusPresenter::showPens() {
     m_panel.setText(status::RightObjectName, object(right.object));
     m_panel.setText(status::LeftFloorName, wall(left.floor));
     m_panel.setText(status::RightFloorName, wall(right.floor));
-    m_panel.setPicture(status::LeftWallSymbol, symbolPicture(wallSymbolIndex(left.wall)));
-    m_panel.setPicture(status::RightWallSymbol, symbolPicture(wallSymbolIndex(right.wall)));
-    m_panel.setPicture(status::LeftObjectSymbol, symbolPicture(objectSymbolIndex(left.object)));
-    m_panel.setPicture(status::RightObjectSymbol, symbolPicture(objectSymbolIndex(right.object)));
-    m_panel.setPicture(status::LeftFloorSymbol, symbolPicture(wallSymbolIndex(left.floor)));
-    m_panel.setPicture(status::RightFloorSymbol, symbolPicture(wallSymbolIndex(right.floor)));
-    showPictures();
-}
-
-void CStatusPresenter::showPictures() {
-    const PageFile& pages = m_doc.pageFile;
-    auto wallPicture = [&](uint16_t code) -> QImage {
-        if (!pages.isLoaded(PageKind::Walls))
-            return {};
-        int texture = wallTextureOfCode(code, m_doc.vocabulary, int(pages.walls.count()));
-        if (texture < 0 || !pages.walls.hasImage(size_t(texture)))
-            return {};
-        return toQImage(pages.walls.picture(size_t(texture)), m_doc.palette);
-    };
-    auto spritePicture = [&](uint16_t code) -> QImage {
-        if (!pages.isLoaded(PageKind::Sprites))
-            return {};
-        int sprite = spriteOfObject(code, m_doc.vocabulary, int(pages.sprites.count()));
-        if (sprite < 0 || !pages.sprites.hasImage(size_t(sprite)))
-            return {};
-        return toQImage(pages.sprites.picture(size_t(sprite)), m_doc.palette, 255, qRgb(0, 0, 0));
-    };
-    m_panel.setPicture(status::LeftWallPicture, wallPicture(m_doc.leftPen.wall));
-    m_panel.setPicture(status::RightWallPicture, wallPicture(m_doc.rightPen.wall));
-    m_panel.setPicture(status::LeftSpritePicture, spritePicture(m_doc.leftPen.object));
-    m_panel.setPicture(status::RightSpritePicture, spritePicture(m_doc.rightPen.object));
+    m_panel.tile(status::LeftWallSymbol)->setCode(left.wall);
+    m_panel.tile(status::RightWallSymbol)->setCode(right.wall);
+    m_panel.tile(status::LeftObjectSymbol)->setCode(left.object);
+    m_panel.tile(status::RightObjectSymbol)->setCode(right.object);
+    m_panel.tile(status::LeftFloorSymbol)->setCode(left.floor);
+    m_panel.tile(status::RightFloorSymbol)->setCode(right.floor);
+    m_panel.wallPicture(status::LeftWallPicture)->setWallCode(left.wall);
+    m_panel.wallPicture(status::RightWallPicture)->setWallCode(right.wall);
+    m_panel.spritePicture(status::LeftSpritePicture)->setObject(left.object);
+    m_panel.spritePicture(status::RightSpritePicture)->setObject(right.object);
 }

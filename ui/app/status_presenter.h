@@ -3,8 +3,7 @@
 // two mouse buttons, and the position and codes under the cursor.
 
 #include "app/app_messages.h"
-
-#include <QImage>
+#include "common/signal.h"
 
 class CStatusPanel;
 class Document;
@@ -15,11 +14,9 @@ public:
 
     void showCursor(const CellReport& cell);
     void showPens();
-    void showPictures();
 
 private:
-    QImage symbolPicture(int symbol) const;
-
     Document& m_doc;
     CStatusPanel& m_panel;
+    SignalConnections m_connections;
 };

@@ -10,7 +10,6 @@
 #include "app/status_presenter.h"
 #include "app/window_frame.h"
 #include "common/file_dialogs.h"
-#include "common/palette_grid_image.h"
 #include "common/progress_dialog.h"
 #include "common/qt_prompter.h"
 #include "customize/config_page.h"
@@ -48,11 +47,10 @@ CTessarandDlg::CTessarandDlg(const Options& options, QWidget* parent) : QWidget(
     QWidget* face = m_frame->face();
 
     m_toolbar = new CMainToolbar(*m_doc, face);
-    m_status = new CStatusPanel(face);
+    m_status = new CStatusPanel(*m_doc, face);
     m_status->setGeometry(CWindowFrame::kStatusPanel);
     m_statusPresenter = std::make_unique<CStatusPresenter>(*m_doc, *m_status);
     m_Progress = new CProgressDlg(this);
-    m_doc->paletteChanged.connect([this] { m_paletteGrid = paletteGridImage(m_doc->palette); });
 
     // Absolute, since every load makes the game folder the current directory.
     m_programFolder = QDir(options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
@@ -62,7 +60,6 @@ CTessarandDlg::CTessarandDlg(const Options& options, QWidget* parent) : QWidget(
     const QString stdPath = QString::fromStdString(m_doc->settings.stdPath);
     if (!stdPath.isEmpty() && QDir(stdPath).exists())
         QDir::setCurrent(stdPath);
-    m_paletteGrid = paletteGridImage(m_doc->palette);
 
     m_pages = new CPageTable(*m_doc, face, [this] { return makeConfigPage(); });
     m_files = new CLoadSaveController(*m_doc, *m_Progress, *m_toolbar, this,
@@ -84,14 +81,20 @@ CTessarandDlg::~CTessarandDlg() {
     if (m_config && m_config->hasPendingChanges())
         m_config->takeOverSettings();
     m_doc->shutDown();
+    // Pages hiding as they go ask for nothing any more.
+    disconnect(m_pages, nullptr, this, nullptr);
     // Pages and controls watch the document; they go before it does.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void CTessarandDlg::connectDocument() {
     connect(m_toolbar, &CMainToolbar::commandTriggered, this, &CTessarandDlg::runCommand);
+    connect(m_pages, &CPageTable::appMessage, this, [this](unsigned message, quintptr wParam) {
+        sendAppMessage(AppMessage(message), wParam);
+    });
     connect(m_pages->mapNavigation(), &CMapNavigation::commandTriggered, this,
             &CTessarandDlg::runCommand);
+    connect(m_pages, &CPageTable::levelControlsMade, m_navigator, &CMapNavigator::follow);
     connect(m_files, &CLoadSaveController::extensionLoaded, this,
             [this](const QString& extension) { configPage()->selectExtension(extension); });
     m_doc->settingsChanged.connect([this] {
@@ -161,7 +164,7 @@ int CTessarandDlg::sendAppMessage(AppMessage message, quintptr wParam, const voi
     switch (message) {
     case AppMessage::CursorMoved:
         if (lParam)
-            m_statusPresenter->showCursor(*static_cast<const CellReport*>(lParam));
+            m_doc->cursorMoved.notify(*static_cast<const CellReport*>(lParam));
         break;
     case AppMessage::PenChanged:
         if (lParam)
@@ -203,8 +206,8 @@ QTabWidget* CTessarandDlg::nestedSheet(const QString& caption) const {
     return m_pages->nestedSheet(caption);
 }
 CMapNavigation* CTessarandDlg::mapNavigation() const { return m_pages->mapNavigation(); }
-CMapPreview* CTessarandDlg::mapPreview() const { return m_pages->mapPreview(); }
-CTextScreenPreview* CTessarandDlg::screenPreview() const { return m_pages->screenPreview(); }
+CPropMapEdit* CTessarandDlg::mapEditPage() const { return m_pages->mapEditPage(); }
+CProp11Screens* CTessarandDlg::screensPage() const { return m_pages->screensPage(); }
 bool CTessarandDlg::wideMode() const { return m_frame->wideMode(); }
 QScrollArea* CTessarandDlg::scrollArea() const { return m_frame; }
 

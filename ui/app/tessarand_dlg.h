@@ -15,13 +15,13 @@
 class CMainToolbar;
 class CMapNavigation;
 class CMapNavigator;
-class CMapPreview;
 class CPageTable;
+class CPropMapEdit;
 class CProgressDlg;
 class CPropConfig;
 class CStatusPanel;
 class CStatusPresenter;
-class CTextScreenPreview;
+class CProp11Screens;
 class CWindowFrame;
 class QAction;
 class QScrollArea;
@@ -79,15 +79,14 @@ public:
     // Built when the Customize page first shows it, or when something needs it.
     CPropConfig* configPage();
     CMapNavigation* mapNavigation() const;
-    CMapPreview* mapPreview() const;
-    CTextScreenPreview* screenPreview() const;
+    CPropMapEdit* mapEditPage() const;
+    // Built when the Screens page is first shown, or when something needs it.
+    CProp11Screens* screensPage() const;
     bool wideMode() const;
     QScrollArea* scrollArea() const;
-    // The 72 x 288 colour picker grid in the current palette.
-    const QImage& paletteGrid() const { return m_paletteGrid; }
     PenPair pen(bool left) const { return left ? m_doc->leftPen : m_doc->rightPen; }
     MapEditMode editMode() const { return m_doc->editMode; }
-    void setEditMode(MapEditMode mode) { m_doc->editMode = mode; }
+    void setEditMode(MapEditMode mode) { m_doc->setEditMode(mode); }
 
     void showAbout();
 
@@ -122,5 +121,4 @@ private:
     CLoadSaveController* m_files = nullptr;
     CMapNavigator* m_navigator = nullptr;
     std::unique_ptr<CStatusPresenter> m_statusPresenter;
-    QImage m_paletteGrid;
 };

@@ -54,6 +54,8 @@ FileDialogOptions fileDialogOptions(GameFileDialog kind) {
         return {"Save sounds...", "", kPageFileFilterB, true};
     case GameFileDialog::LoadMusic:
         return {"Load music...", "AUDIOT.*", kMusicFilter};
+    case GameFileDialog::SaveMusic:
+        return {"Save music...", "", kMusicFilter, true};
     case GameFileDialog::LoadFonts:
         return {"Load fonts...", "VGAGRAPH.*", kVgaFilterNamed};
     case GameFileDialog::LoadScreens:

@@ -11,7 +11,7 @@ class QWidget;
 enum class GameFileDialog {
     LoadMaps, SaveMaps,
     LoadWalls, SaveWalls, LoadSprites, SaveSprites, LoadSounds, SaveSounds,
-    LoadMusic,
+    LoadMusic, SaveMusic,
     LoadFonts, LoadScreens, LoadTile8s, LoadGraphics, LoadCompleteVgaGraph,
     SaveGraphics, SaveFonts, SaveTile8s, SaveScreens,
     FindMaphead, FindVgaHead, FindVgaDict,

@@ -1,23 +1,30 @@
 #pragma once
-// The map controls the MapEdit page carries above its map: name, "Map n/m", Prev, Next and
-// Goto Level, Insert and Delete map, and the Import/Export Map popup.
+// The level controls of the MapEdit page: the level's name and "Map n/m", Prev, Goto and Next
+// Level, Add and Delete Map, and the Import/Export Map popup. The page places them (tool bar,
+// panels); CMapNavigator keeps them in step with the document and runs them.
 
-#include <QWidget>
+#include <QObject>
 
 class QLabel;
 class QToolButton;
+class QWidget;
 
-class CMapNavigation : public QWidget {
+class CMapNavigation : public QObject {
     Q_OBJECT
 public:
-    explicit CMapNavigation(QWidget* parent = nullptr);
+    // The controls are made as children of `owner`, not yet placed.
+    explicit CMapNavigation(QWidget* owner);
 
     QToolButton* prevButton() const { return m_prev; }
     QToolButton* nextButton() const { return m_next; }
     QToolButton* gotoButton() const { return m_goto; }
+    // The button of Prev, Goto or Next Level for a tool bar; null for any other command.
+    QToolButton* levelButton(int commandId) const;
     QToolButton* insertButton() const { return m_insert; }
     QToolButton* deleteButton() const { return m_delete; }
     QToolButton* importExportButton() const { return m_importExport; }
+    QLabel* nameLabel() const { return m_name; }
+    QLabel* numberLabel() const { return m_number; }
 
     void setMapName(const QString& name);
     void setMapNumber(const QString& text);
