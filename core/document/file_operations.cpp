@@ -21,8 +21,8 @@ public:
           m_mapheadPath(std::move(mapheadPath)) {}
 
     bool prepare() override {
-        return m_load.prepare(m_mapsPath, m_mapheadPath, mapFileOptionsFrom(m_doc.settings), m_doc.prompter(),
-                              m_questions.chooseMaphead);
+        return m_load.prepare(m_mapsPath, m_mapheadPath, mapFileOptionsFrom(m_doc.settings),
+                              m_doc.prompter(), m_questions.chooseMaphead);
     }
     JobResult run(JobContext& context) override { return m_load.run(context); }
     bool finish(JobResult result) override {
@@ -64,7 +64,8 @@ public:
         if (!m_doc.diskFiles.confirmOverwrite({m_mapsPath.fullPath(), head.fullPath()},
                                               m_doc.prompter()))
             return false;
-        return m_save.prepare(m_doc.maps, m_mapsPath, m_mapheadPath, mapFileOptionsFrom(m_doc.settings),
+        return m_save.prepare(m_doc.maps, m_mapsPath, m_mapheadPath,
+                              mapFileOptionsFrom(m_doc.settings),
                               m_doc.prompter()) == MapSavePreparation::Ready;
     }
     JobResult run(JobContext& context) override { return m_save.run(context); }
@@ -144,9 +145,12 @@ public:
     }
     const char* operationName() const override {
         switch (m_save.kind()) {
-        case PageKind::Walls: return "CTessarandDlg::SaveTextures()";
-        case PageKind::Sprites: return "CTessarandDlg::SaveSprites()";
-        case PageKind::Sounds: return "CTessarandDlg::SaveSounds()";
+        case PageKind::Walls:
+            return "CTessarandDlg::SaveTextures()";
+        case PageKind::Sprites:
+            return "CTessarandDlg::SaveSprites()";
+        case PageKind::Sounds:
+            return "CTessarandDlg::SaveSounds()";
         }
         return "";
     }
@@ -181,7 +185,8 @@ public:
         m_doc.lastVgaHead = m_job->files.head;
         if (m_kind == VgaLoadKind::Complete || m_kind == VgaLoadKind::Screens)
             m_doc.screensReplaced();
-        for (DataKind kind : {DataKind::Graphics, DataKind::Fonts, DataKind::Tile8s, DataKind::Screens})
+        for (DataKind kind :
+             {DataKind::Graphics, DataKind::Fonts, DataKind::Tile8s, DataKind::Screens})
             m_doc.loadedChanged.notify(kind);
         return true;
     }
@@ -281,12 +286,18 @@ public:
             m_doc.prompter().tell(operationName(), error, PromptIcon::Exclamation);
             return false;
         }
+        if (!m_doc.diskFiles.confirmOverwrite(
+                {m_audioData.fullPath(), m_audioData.sibling("AUDIOHED").fullPath()},
+                m_doc.prompter()))
+            return false;
         return m_save.prepare(m_doc.music, *chunks, m_audioData, m_doc.prompter());
     }
     JobResult run(JobContext& context) override { return m_save.run(context); }
     bool finish(JobResult result) override {
         if (!m_save.finish(result, m_doc.prompter()))
             return false;
+        m_doc.diskFiles.rememberAsWritten(m_save.audioData().fullPath());
+        m_doc.diskFiles.rememberAsWritten(m_save.audioHeader().fullPath());
         m_doc.setChanged(DataKind::Music, false);
         return true;
     }
@@ -304,9 +315,12 @@ private:
 
 DataKind dataKindOfPage(PageKind kind) {
     switch (kind) {
-    case PageKind::Walls: return DataKind::Walls;
-    case PageKind::Sprites: return DataKind::Sprites;
-    case PageKind::Sounds: return DataKind::Sounds;
+    case PageKind::Walls:
+        return DataKind::Walls;
+    case PageKind::Sprites:
+        return DataKind::Sprites;
+    case PageKind::Sounds:
+        return DataKind::Sounds;
     }
     return DataKind::Walls;
 }
@@ -354,7 +368,7 @@ std::unique_ptr<FileOperation> makeMusicSave(Document& document, const GameFileP
 bool runFileOperationHere(FileOperation& operation, ProgressSink& progress, Prompter& prompter) {
     if (!operation.prepare())
         return false;
-    JobResult result = runJobHere([&](JobContext& context) { return operation.run(context); },
-                                  progress, prompter);
+    JobResult result =
+        runJobHere([&](JobContext& context) { return operation.run(context); }, progress, prompter);
     return operation.finish(result);
 }

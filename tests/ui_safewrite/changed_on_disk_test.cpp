@@ -68,6 +68,9 @@ TEST(ChangedOnDisk, EverySaveAsksBeforeReplacingAFileAnotherProgramChanged) {
          [](ShellFixture& shell) {
              shell.dialog->files().SaveVgaParts(command::SaveVgaAll, shell.file("VGAGRAPH.WL1"));
          }},
+        // The songs are written as they are: the question is the same whatever changed.
+        {"music", DataKind::Music, "AUDIOHED.WL1", "AUDIOT.WL1", [](ShellFixture&) {},
+         [](ShellFixture& shell) { clickToolButton(shell, command::SaveMusic); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
