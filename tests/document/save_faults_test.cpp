@@ -13,6 +13,7 @@
 #include "image/png_write.h"
 #include "maps/map_exchange.h"
 #include "maps/map_files.h"
+#include "music/note_commands.h"
 #include "music/song_model.h"
 #include "pagefile/page_file_jobs.h"
 #include "pagefile/sprite_shape.h"
@@ -224,6 +225,53 @@ TEST(SaveFaults, VgagraphIsReplacedAsASetOrNotAtAll) {
         ASSERT_TRUE(again.run(makeVgaLoad(*again.doc, {}, VgaLoadKind::Complete, files(folder),
                                           /*rereadDictionary*/ true)));
         EXPECT_EQ(graphicsInMemory(again.doc->graphics), graphicsInMemory(under.doc->graphics));
+    };
+    savefaults::expectEveryFailurePointIsSafe(save);
+}
+
+TEST(SaveFaults, MusicIsReplacedAsASetOrNotAtAll) {
+    REQUIRE_GAME_DATA();
+    DocumentUnderTest under;
+    SaveUnderTest save;
+    save.name = "AUDIOHED + AUDIOT";
+    save.files = {"AUDIOHED.WL1", "AUDIOT.WL1"};
+    auto songsInMemory = [&] {
+        std::string error;
+        const std::optional<std::vector<Bytes>> chunks = under.doc->songs.chunksToSave(&error);
+        EXPECT_TRUE(chunks) << error;
+        Bytes out;
+        for (const Bytes& chunk : chunks.value_or(std::vector<Bytes>{}))
+            append(out, chunk);
+        return out;
+    };
+    save.setUp = [&](const fs::path& folder) {
+        copyFromGame(folder, {"AUDIOHED.WL1", "AUDIOT.WL1"});
+        under.fresh();
+        ASSERT_TRUE(
+            under.run(makeMusicLoad(*under.doc, GameFilePath::fromPath(folder / "AUDIOT.WL1"))));
+        std::vector<Note> notes = under.doc->songs.model(0).notes(1);
+        ASSERT_FALSE(notes.empty());
+        std::vector<Note> moved = notes;
+        moved[0].start += 10;
+        under.doc->musicHistory.push(
+            NoteListCommand::between(under.doc->songs, 0, 1, notes, moved, "Move"));
+        ASSERT_TRUE(under.doc->state.changed(DataKind::Music));
+        under.prompter.clear();
+    };
+    save.save = [&](const fs::path& folder) {
+        return under.run(makeMusicSave(*under.doc, GameFilePath::fromPath(folder / "AUDIOT.WL1")));
+    };
+    save.told = savefaults::toldBy(under.prompter);
+    save.memory = songsInMemory;
+    save.markedChanged = [&] { return under.doc->state.changed(DataKind::Music); };
+    save.checkSaved = [&](const fs::path& folder) {
+        DocumentUnderTest again;
+        again.fresh();
+        ASSERT_TRUE(
+            again.run(makeMusicLoad(*again.doc, GameFilePath::fromPath(folder / "AUDIOT.WL1"))));
+        std::string error;
+        // Read back unedited, the songs are the chunks the save wrote.
+        EXPECT_EQ(again.doc->songs.chunksToSave(&error), under.doc->songs.chunksToSave(&error));
     };
     savefaults::expectEveryFailurePointIsSafe(save);
 }
