@@ -117,6 +117,10 @@ bool exportNumbered(CliContext& context, const std::filesystem::path& folder, si
 // they could not be read whole (the loader has printed why; *failed true).
 class MapSet;
 std::unique_ptr<MapSet> loadSelectedMaps(CliContext& context, bool* failed);
+// The names, symbols and object information of the chosen extension's map-object folder.
+class TileVocabulary;
+class SymbolImage;
+void loadSelectedMapObjects(CliContext& context, TileVocabulary& vocabulary, SymbolImage& symbols);
 
 // Image exports write BMP or, with --image-format png, PNG.
 std::string imageExtension(const CliContext& context);

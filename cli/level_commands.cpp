@@ -12,9 +12,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The names, symbols and object information of the chosen extension's map-object folder.
 void loadSelectedMapObjects(CliContext& context, TileVocabulary& vocabulary, SymbolImage& symbols) {
     ExtensionTable table =
         readExtensionsFile(context.programFolder / kExtensionsFileName, context.prompter);
@@ -23,6 +20,8 @@ void loadSelectedMapObjects(CliContext& context, TileVocabulary& vocabulary, Sym
     loadMapObjects(mapObjectFolderPath(context.programFolder, folder), vocabulary, symbols,
                    context.prompter);
 }
+
+namespace {
 
 int renderMapCommand(CliContext& context, const std::vector<std::string>& positional) {
     if (positional.size() != 3) {

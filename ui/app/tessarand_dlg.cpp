@@ -19,6 +19,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QShortcut>
@@ -77,6 +81,7 @@ CTessarandDlg::CTessarandDlg(const Options& options, QWidget* parent) : QWidget(
 
     m_toolbar->installEventFilter(this);
     qApp->installEventFilter(this);
+    setAcceptDrops(true);
 }
 
 CTessarandDlg::~CTessarandDlg() {
@@ -223,6 +228,34 @@ bool CTessarandDlg::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+// The first local file or folder of a drop.
+QString droppedPath(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+void CTessarandDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedPath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CTessarandDlg::dropEvent(QDropEvent* event) {
+    const QString path = droppedPath(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Not inside the drop: the loads show their progress dialogs.
+    QTimer::singleShot(0, this, [this, path] { openGamePath(path); });
 }
 
 void CTessarandDlg::showAbout() {
