@@ -21,14 +21,14 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
+#include <QUrl>
 #include <QVBoxLayout>
 
 CTessarandDlg::CTessarandDlg(const Options& options, QWidget* parent) : QWidget(parent) {

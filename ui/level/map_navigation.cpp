@@ -31,8 +31,7 @@ CMapNavigation::CMapNavigation(QWidget* owner) : QObject(owner) {
     m_importExportMenu = new QMenu(m_importExport);
     m_importExportMenu->addAction("Import Map", this, &CMapNavigation::importMapRequested);
     m_importExportMenu->addAction("Export Map", this, &CMapNavigation::exportMapRequested);
-    m_importExportMenu->addAction("Make Wall TestMap", this,
-                                  &CMapNavigation::wallTestMapRequested);
+    m_importExportMenu->addAction("Make Wall TestMap", this, &CMapNavigation::wallTestMapRequested);
     m_importExportMenu->addAction("Make Object TestMap", this,
                                   &CMapNavigation::objectTestMapRequested);
     m_importExport->setMenu(m_importExportMenu);

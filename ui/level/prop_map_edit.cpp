@@ -5,9 +5,9 @@
 #include "document/level_problems.h"
 #include "document/map_page_commands.h"
 #include "level/level_map_ctrl.h"
+#include "level/level_statistics_panel.h"
 #include "level/map_clip.h"
 #include "level/map_clipboard.h"
-#include "level/level_statistics_panel.h"
 #include "level/map_edit_commands.h"
 #include "level/map_edit_icons.h"
 #include "level/map_editing_panel.h"
@@ -546,10 +546,10 @@ void CPropMapEdit::refreshStatistics() {
     if (m_doc.state.loaded(DataKind::Maps) && m_doc.maps.hasMap(map)) {
         const LevelStatistics statistics = countLevelStatistics(
             m_doc.maps.plane(map, 0), m_doc.maps.plane(map, 1), m_doc.vocabulary);
-        m_statistics->setStatistics(
-            statistics, limits,
-            checkLevel(statistics, m_doc.maps.plane(map, 0), m_doc.vocabulary,
-                       loadedWallTextures(m_doc.pageFile)));
+        m_statistics->setStatistics(statistics, limits,
+                                    checkLevel(statistics, m_doc.maps.plane(map, 0),
+                                               m_doc.vocabulary,
+                                               loadedWallTextures(m_doc.pageFile)));
     } else {
         m_statistics->setStatistics(LevelStatistics{}, limits);
     }
