@@ -2,9 +2,13 @@
 // of a game's limits.txt) and the wall and door codes whose textures the VSWAP lacks.
 #include "level/level_check.h"
 #include "level/level_planes.h"
+#include "level/map_objects.h"
+#include "support/test_data.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -154,4 +158,25 @@ TEST(EngineLimits, LinesNotUnderstoodAreNamedAndChangeNothing) {
     EngineLimits limits;
     EXPECT_EQ(readEngineLimits(in, limits), (std::vector<int>{2, 3, 4, 6, 9}));
     EXPECT_EQ(limits, (EngineLimits{500, 150, 64, 2}));
+}
+
+TEST(EngineLimits, AGamesLimitsFileHoldsOnlyForThatGame) {
+    namespace fs = std::filesystem;
+    testdata::TempDir raised, plain;
+    std::ofstream(raised / "limits.txt") << "statics = 500\nwrong line\n";
+    TileVocabulary vocabulary;
+    SymbolImage symbols;
+    RecordingPrompter prompter;
+    loadMapObjects(raised.path(), vocabulary, symbols, prompter);
+    EXPECT_EQ(vocabulary.limits, (EngineLimits{500, 150, 64, 1}));
+    const auto said =
+        std::find_if(prompter.prompts().begin(), prompter.prompts().end(), [](const Prompt& p) {
+            return p.title == "Tessarand: limits.txt not understood!";
+        });
+    ASSERT_NE(said, prompter.prompts().end());
+    EXPECT_NE(said->text.find("Line 2"), std::string::npos) << said->text;
+
+    // Another game's folder without the file: the original limits again.
+    loadMapObjects(plain.path(), vocabulary, symbols, prompter);
+    EXPECT_EQ(vocabulary.limits, EngineLimits{});
 }
