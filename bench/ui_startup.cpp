@@ -1,7 +1,8 @@
 // How long it takes from starting a process to its shown main window: the editor beside a bare
 // Qt window of the same size, both on the offscreen platform, in one run. Each iteration starts
-// this program again as a child that builds one of the two windows, waits until it is shown and
-// ends; the ratio of the two times is the figure to watch.
+// this program again as a child that builds one of the two windows and says so through a pipe
+// once it is shown; the time runs from the start to that word, so what the editor does when it
+// closes (writing its settings) is not counted. The ratio of the two times is the figure to watch.
 #include "app/tessarand_dlg.h"
 #include "support/test_data.h"
 
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <spawn.h>
 #include <string>
@@ -18,6 +20,9 @@
 extern char** environ;
 
 namespace {
+
+// The child's end of the pipe on which it reports its shown window.
+constexpr int kShownPipe = 3;
 
 int showWindow(const std::string& which, const char* programFolder, int argc, char** argv) {
     QApplication app(argc, argv);
@@ -34,7 +39,10 @@ int showWindow(const std::string& which, const char* programFolder, int argc, ch
         window->resize(800, 635);
     }
     window->show();
-    return QTest::qWaitForWindowExposed(window.get()) ? 0 : 1;
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return 1;
+    const char shown = 1;
+    return write(kShownPipe, &shown, 1) == 1 ? 0 : 1;
 }
 
 void startChild(benchmark::State& state, const char* which) {
@@ -44,25 +52,40 @@ void startChild(benchmark::State& state, const char* which) {
     const std::string folder = program.path().string();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     for (auto _ : state) {
-        const char* args[] = {self.c_str(), "--child", which, folder.c_str(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
-            state.SkipWithError("cannot start the child");
+        int shown[2];
+        if (pipe(shown) != 0) {
+            state.SkipWithError("cannot make a pipe");
             return;
         }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, shown[1], kShownPipe);
+        const char* args[] = {self.c_str(), "--child", which, folder.c_str(), nullptr};
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr,
+                                        const_cast<char**>(args), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(shown[1]);
+        char word = 0;
+        const bool heard = spawned == 0 && read(shown[0], &word, 1) == 1;
+        const auto end = std::chrono::steady_clock::now();
+        close(shown[0]);
         int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (spawned == 0)
+            waitpid(pid, &status, 0);
+        if (!heard || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("the window was never shown");
             return;
         }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
 
 void BM_StartBareQtWindow(benchmark::State& state) { startChild(state, "bare"); }
 void BM_StartEditorWindow(benchmark::State& state) { startChild(state, "editor"); }
-BENCHMARK(BM_StartBareQtWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartEditorWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartBareQtWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_StartEditorWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -6,8 +6,8 @@
 #include "undo/undo_command.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <vector>
 
 class Document;
 
@@ -23,7 +23,7 @@ public:
     // pushed afterwards as already applied).
     void setNow(int x, int y, uint16_t code);
     int changedCells() const;
-    bool touches(int x, int y) const { return m_cells.count(y * 64 + x) != 0; }
+    bool touches(int x, int y) const;
 
     void apply() override;
     void revert() override;
@@ -37,9 +37,13 @@ public:
 
 private:
     struct Change {
+        uint16_t at; // y * 64 + x
         uint16_t before;
         uint16_t after;
     };
+    // The change recorded for a cell, or null.
+    Change* find(int at);
+    void record(const Change& change);
     void write(bool after);
 
     Document& m_doc;
@@ -47,5 +51,8 @@ private:
     int m_plane;
     std::string m_name;
     int m_mergeId;
-    std::map<int, Change> m_cells; // by y * 64 + x
+    // In the order first touched; a fill of a whole plane records 4096 of them, so a cell is
+    // found through m_slot (index + 1 into m_cells, 0 for none) once there are more than a few.
+    std::vector<Change> m_cells;
+    std::vector<uint16_t> m_slot;
 };

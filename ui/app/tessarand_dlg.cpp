@@ -10,7 +10,6 @@
 #include "app/status_presenter.h"
 #include "app/window_frame.h"
 #include "common/file_dialogs.h"
-#include "common/palette_grid_image.h"
 #include "common/progress_dialog.h"
 #include "common/qt_prompter.h"
 #include "customize/config_page.h"
@@ -56,7 +55,6 @@ CTessarandDlg::CTessarandDlg(const Options& options, QWidget* parent) : QWidget(
     m_status->setGeometry(CWindowFrame::kStatusPanel);
     m_statusPresenter = std::make_unique<CStatusPresenter>(*m_doc, *m_status);
     m_Progress = new CProgressDlg(this);
-    m_doc->paletteChanged.connect([this] { m_paletteGrid = paletteGridImage(m_doc->palette); });
 
     // Absolute, since every load makes the game folder the current directory.
     m_programFolder = QDir(options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
@@ -66,7 +64,6 @@ CTessarandDlg::CTessarandDlg(const Options& options, QWidget* parent) : QWidget(
     const QString stdPath = QString::fromStdString(m_doc->settings.stdPath);
     if (!stdPath.isEmpty() && QDir(stdPath).exists())
         QDir::setCurrent(stdPath);
-    m_paletteGrid = paletteGridImage(m_doc->palette);
 
     m_pages = new CPageTable(*m_doc, face, [this] { return makeConfigPage(); });
     m_files = new CLoadSaveController(*m_doc, *m_Progress, *m_toolbar, this,

@@ -84,8 +84,6 @@ public:
     CProp11Screens* screensPage() const;
     bool wideMode() const;
     QScrollArea* scrollArea() const;
-    // The 72 x 288 colour picker grid in the current palette.
-    const QImage& paletteGrid() const { return m_paletteGrid; }
     PenPair pen(bool left) const { return left ? m_doc->leftPen : m_doc->rightPen; }
     MapEditMode editMode() const { return m_doc->editMode; }
     void setEditMode(MapEditMode mode) { m_doc->setEditMode(mode); }
@@ -128,5 +126,4 @@ private:
     CLoadSaveController* m_files = nullptr;
     CMapNavigator* m_navigator = nullptr;
     std::unique_ptr<CStatusPresenter> m_statusPresenter;
-    QImage m_paletteGrid;
 };
