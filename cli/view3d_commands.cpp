@@ -8,6 +8,7 @@
 #include "maps/map_files.h"
 #include "pagefile/page_file_jobs.h"
 #include "view3d/view_document.h"
+#include "view3d/view_options.h"
 
 #include <cmath>
 #include <cstdio>
@@ -133,8 +134,8 @@ int renderView(CliContext& context, const std::vector<std::string>& positional) 
     }
     doc.state.currentMap = uint16_t(*index);
     if (view.floorCeiling == FloorCeilingMode::PlaneTextures && !doc.maps.thirdPlaneEnabled()) {
-        std::fprintf(stderr, "3rd plane is missing!: You need to activate the 3rd plane to use "
-                             "multiple floor and ceiling textures!\n");
+        const Prompt missing = thirdPlaneMissingPrompt();
+        std::fprintf(stderr, "%s: %s\n", missing.title.c_str(), missing.text.c_str());
         return kExitDataError;
     }
 

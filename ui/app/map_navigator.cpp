@@ -36,24 +36,39 @@ CMapNavigator::CMapNavigator(Document& document, CMapNavigation& controls, QWidg
 }
 
 void CMapNavigator::refresh() {
+    show(m_controls);
+    for (const QPointer<CMapNavigation>& controls : m_followers)
+        if (controls)
+            show(*controls);
+}
+
+void CMapNavigator::follow(CMapNavigation* controls) {
+    m_followers.append(controls);
+    // Its commands go where the MapEdit page's go.
+    connect(controls, &CMapNavigation::commandTriggered, &m_controls,
+            &CMapNavigation::commandTriggered);
+    show(*controls);
+}
+
+void CMapNavigator::show(CMapNavigation& controls) {
     const int n = m_doc.currentMap();
     const MapSet& maps = m_doc.maps;
     if (maps.hasMap(n)) {
-        m_controls.setMapName(QString::fromStdString(maps.header(n).nameText()));
-        m_controls.setMapNumber(
+        controls.setMapName(QString::fromStdString(maps.header(n).nameText()));
+        controls.setMapNumber(
             QString::fromStdString(mapNumberText(unsigned(n), unsigned(maps.mapCount()))));
     } else {
-        m_controls.setMapName({});
-        m_controls.setMapNumber({});
+        controls.setMapName({});
+        controls.setMapNumber({});
     }
     LevelButtons buttons =
         levelButtons(n, maps.highestMapIndex(), m_doc.state.loaded(DataKind::Maps));
-    m_controls.prevButton()->setEnabled(buttons.previous);
-    m_controls.nextButton()->setEnabled(buttons.next);
-    m_controls.gotoButton()->setEnabled(buttons.gotoLevel);
-    m_controls.insertButton()->setEnabled(buttons.insert);
-    m_controls.deleteButton()->setEnabled(buttons.remove);
-    m_controls.importExportButton()->setEnabled(buttons.importExport);
+    controls.prevButton()->setEnabled(buttons.previous);
+    controls.nextButton()->setEnabled(buttons.next);
+    controls.gotoButton()->setEnabled(buttons.gotoLevel);
+    controls.insertButton()->setEnabled(buttons.insert);
+    controls.deleteButton()->setEnabled(buttons.remove);
+    controls.importExportButton()->setEnabled(buttons.importExport);
 }
 
 void CMapNavigator::SetCurrentMap(int n) { m_doc.selectMap(n); }

@@ -3,7 +3,9 @@
 // buttons work) and runs them: Prev, Next, Goto Level, Insert, Delete, Import and Export Map,
 // and undo and redo of the map history.
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -37,10 +39,15 @@ public:
 
     // Shows the current map and the button states again.
     void refresh();
+    // Another page's Prev, Goto and Next Level and "Map n/m", run and kept in step as well.
+    void follow(CMapNavigation* controls);
 
 private:
+    void show(CMapNavigation& controls);
+
     Document& m_doc;
     CMapNavigation& m_controls;
+    QList<QPointer<CMapNavigation>> m_followers;
     QWidget* m_dialogParent;
     FileQuestion m_chooseFile;
 };

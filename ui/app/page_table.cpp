@@ -4,6 +4,7 @@
 #include "common/lazy_page.h"
 #include "customize/prop10_symbols.h"
 #include "document/document.h"
+#include "level/level_map_ctrl.h"
 #include "level/prop_map_edit.h"
 #include "level/tile_list_page.h"
 #include "level/tile_windows.h"
@@ -12,6 +13,7 @@
 #include "pagefile/sprites_page.h"
 #include "pagefile/textures_page.h"
 #include "vgagraph/screens_page.h"
+#include "view3d/prop_3d_edit.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -53,8 +55,16 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
         return page;
     });
 
+    m_threeDEdit = new CLazyPage("3DEdit", [this] {
+        auto* page = new CProp3DEdit(m_doc, *m_tileWindows);
+        connect(m_mapEdit->mapCtrl(), &CLevelMapCtrl::playerStartDrawn, page,
+                &CProp3DEdit::waitForPlayerStart);
+        emit levelControlsMade(page->navigation());
+        return page;
+    });
+
     m_sheet->addTab(m_mapEdit, "MapEdit");
-    m_sheet->addTab(placeholderPage("3DEdit"), "3DEdit");
+    m_sheet->addTab(m_threeDEdit, "3DEdit");
     const QPair<const char*, CTileCodeListView::Kind> lists[] = {
         {"Walls", CTileCodeListView::Kind::Walls},
         {"Objects", CTileCodeListView::Kind::Objects},
@@ -85,14 +95,21 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
                                          {"Symbols", m_symbols}}),
                     "Customize");
 
-    // The 3D page places its camera itself; the sheet only brings it forward.
-    m_doc.showIn3D.connect([this](int, int) { m_sheet->setCurrentIndex(k3DEditPage); });
+    // The page may be made by this very call, too late to hear the signal itself.
+    m_doc.showIn3D.connect([this](int x, int y) {
+        m_sheet->setCurrentIndex(k3DEditPage);
+        threeDEditPage()->gotoCell(x, y);
+    });
 }
 
 QWidget* CPageTable::configContent() { return m_config->content(); }
 
 CProp11Screens* CPageTable::screensPage() {
     return static_cast<CProp11Screens*>(m_screens->content());
+}
+
+CProp3DEdit* CPageTable::threeDEditPage() {
+    return static_cast<CProp3DEdit*>(m_threeDEdit->content());
 }
 
 CMapNavigation* CPageTable::mapNavigation() const { return m_mapEdit->navigation(); }

@@ -12,6 +12,7 @@ class CMapNavigation;
 class CLazyPage;
 class CProp10Symbols;
 class CProp11Screens;
+class CProp3DEdit;
 class CPropMapEdit;
 class CTileWindows;
 class Document;
@@ -32,6 +33,8 @@ public:
     QTabWidget* nestedSheet(const QString& pageCaption) const { return m_nested.value(pageCaption); }
     CMapNavigation* mapNavigation() const;
     CPropMapEdit* mapEditPage() const { return m_mapEdit; }
+    // The 3DEdit page, built now if it was not yet.
+    CProp3DEdit* threeDEditPage();
     CTileWindows* tileWindows() const { return m_tileWindows; }
     // The Symbols page, built now if it was not yet.
     CProp10Symbols* symbolsPage();
@@ -42,6 +45,8 @@ public:
 signals:
     // A page's private message for the main dialog (AppMessage numbers).
     void appMessage(unsigned message, quintptr wParam);
+    // A page made level controls of its own for the level navigator to run.
+    void levelControlsMade(CMapNavigation* controls);
 
 private:
     QWidget* nested(const QString& caption, const QList<QPair<QString, QWidget*>>& pages);
@@ -51,6 +56,7 @@ private:
     QHash<QString, QTabWidget*> m_nested;
     CTileWindows* m_tileWindows = nullptr;
     CPropMapEdit* m_mapEdit = nullptr;
+    CLazyPage* m_threeDEdit = nullptr;
     CLazyPage* m_symbols = nullptr;
     CLazyPage* m_screens = nullptr;
     CLazyPage* m_config = nullptr;

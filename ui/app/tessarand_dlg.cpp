@@ -99,6 +99,7 @@ void CTessarandDlg::connectDocument() {
     });
     connect(m_pages->mapNavigation(), &CMapNavigation::commandTriggered, this,
             &CTessarandDlg::runCommand);
+    connect(m_pages, &CPageTable::levelControlsMade, m_navigator, &CMapNavigator::follow);
     connect(m_files, &CLoadSaveController::extensionLoaded, this,
             [this](const QString& extension) { configPage()->selectExtension(extension); });
     m_doc->settingsChanged.connect([this] {

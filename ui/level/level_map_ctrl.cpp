@@ -287,6 +287,10 @@ void CLevelMapCtrl::gotoIn3D(int x, int y) {
     emit wentTo3D(x, y);
 }
 
+void CLevelMapCtrl::playerStartPlaced() {
+    emit playerStartDrawn();
+}
+
 void CLevelMapCtrl::penModeChanged(PenMode mode) {
     buildPasteImage();
     emit toolChanged(mode);

@@ -73,6 +73,8 @@ signals:
     void zoomChanged(int zoom, QPointF imagePoint, QPoint viewportPoint);
     void selectionChanged();
     void showObjectsChanged(bool shown);
+    // A player start was drawn: the 3D view moves there when it next rebuilds its objects.
+    void playerStartDrawn();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -90,6 +92,7 @@ private:
     void gotoIn3D(int x, int y) override;
     void overlayChanged() override;
     void penModeChanged(PenMode mode) override;
+    void playerStartPlaced() override;
 
     void takePlanes();
     void takePens();

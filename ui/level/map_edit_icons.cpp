@@ -148,3 +148,12 @@ QIcon mapEditIcon(int id) {
     }
     return QIcon(pixmap);
 }
+
+QIcon letterIcon(const QString& text, QColor colour) {
+    QPixmap pixmap(16, 15);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    letter(painter, text, colour);
+    painter.end();
+    return QIcon(pixmap);
+}

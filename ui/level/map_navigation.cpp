@@ -54,6 +54,19 @@ CMapNavigation::CMapNavigation(QWidget* owner) : QObject(owner) {
         b->setEnabled(false);
 }
 
+QToolButton* CMapNavigation::levelButton(int commandId) const {
+    switch (commandId) {
+    case command::PrevLevel:
+        return m_prev;
+    case command::GotoLevel:
+        return m_goto;
+    case command::NextLevel:
+        return m_next;
+    default:
+        return nullptr;
+    }
+}
+
 void CMapNavigation::setMapName(const QString& name) {
     m_name->setText(name);
 }

@@ -20,6 +20,8 @@ public:
     QToolButton* prevButton() const { return m_prev; }
     QToolButton* nextButton() const { return m_next; }
     QToolButton* gotoButton() const { return m_goto; }
+    // The button of Prev, Goto or Next Level for a tool bar; null for any other command.
+    QToolButton* levelButton(int commandId) const;
     QToolButton* insertButton() const { return m_insert; }
     QToolButton* deleteButton() const { return m_delete; }
     QToolButton* importExportButton() const { return m_importExport; }

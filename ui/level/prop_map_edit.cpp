@@ -147,10 +147,7 @@ void CPropMapEdit::buildToolBar() {
             m_toolBar->addSeparator();
             continue;
         }
-        if (id == PrevLevel || id == GotoLevel || id == NextLevel) {
-            QToolButton* button = id == PrevLevel   ? m_navigation->prevButton()
-                                  : id == GotoLevel ? m_navigation->gotoButton()
-                                                    : m_navigation->nextButton();
+        if (QToolButton* button = m_navigation->levelButton(id)) {
             m_toolBar->addWidget(button);
             continue;
         }

@@ -40,7 +40,9 @@ CSpriteSelectWnd& CTileWindows::sprites() {
     return made(m_sprites);
 }
 CFlCeSelectWnd& CTileWindows::floorCeiling() {
-    return made(m_floorCeiling);
+    if (!m_floorCeiling)
+        made(m_floorCeiling).setFloorCeilingMode(m_floorCeilingMode);
+    return *m_floorCeiling;
 }
 
 CColorSelectWnd& CTileWindows::colors() {
@@ -81,6 +83,22 @@ void CTileWindows::toggleFloorCeiling() {
 
 void CTileWindows::toggleColors() {
     toggle(colors(), false, {});
+}
+
+void CTileWindows::hideFloorCeiling() {
+    if (m_floorCeiling)
+        m_floorCeiling->hide();
+}
+
+void CTileWindows::hideColors() {
+    if (m_colors)
+        m_colors->hide();
+}
+
+void CTileWindows::setFloorCeilingMode(FloorCeilingMode mode) {
+    m_floorCeilingMode = mode;
+    if (m_floorCeiling)
+        m_floorCeiling->setFloorCeilingMode(mode);
 }
 
 void CTileWindows::setFocusReturn(std::function<QWidget*()> target) {

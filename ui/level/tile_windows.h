@@ -3,6 +3,8 @@
 // colours), made on first use and shared by every page that offers them: the MapEdit page's
 // symbol box menu, the 3D view. Closing one hides it.
 
+#include "level/level_planes.h"
+
 #include <QObject>
 #include <functional>
 
@@ -35,6 +37,13 @@ public:
     void toggleFloorCeiling();
     void toggleColors();
 
+    // Hides a window that is open; one never made stays unmade.
+    void hideFloorCeiling();
+    void hideColors();
+    // How the 3D view fills floors and ceilings decides what a floor/ceiling pick does; the
+    // window takes it now or when it is made.
+    void setFloorCeilingMode(FloorCeilingMode mode);
+
     // The widget that gets the keyboard focus back after a pick (default: the main window).
     void setFocusReturn(std::function<QWidget*()> target);
 
@@ -50,4 +59,5 @@ private:
     CSpriteSelectWnd* m_sprites = nullptr;
     CFlCeSelectWnd* m_floorCeiling = nullptr;
     CColorSelectWnd* m_colors = nullptr;
+    FloorCeilingMode m_floorCeilingMode = FloorCeilingMode::None;
 };
