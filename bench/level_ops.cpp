@@ -81,63 +81,57 @@ void BM_AutofloorMap1AsHistoryStep(benchmark::State& state) {
 }
 BENCHMARK(BM_AutofloorMap1AsHistoryStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A set of `count` levels, each with its planes, the current one `current`.
-void fillLevels(Document& doc, int count, int current) {
-    doc.maps.setHighestMapIndex(count - 1);
-    for (int m = 0; m < count; ++m) {
-        doc.maps.header(m).setName("level " + std::to_string(m));
-        doc.maps.plane(m, 0)[0] = uint16_t(m);
-    }
-    doc.setLoaded(DataKind::Maps, true);
-    doc.mapsReplaced();
-    doc.selectMap(current);
-}
-
-// Add level after level 2 of 499 (the new one is level 3 of 500), timed alone; the undo that
-// takes it out again is not timed.
-void BM_AddLevelAt3Of500(benchmark::State& state) {
+// Before an add, 499 levels with level 2 current (the new one becomes level 3 of 500); before a
+// delete, 500 levels with level 3 current. Each level's first cell holds its number.
+struct Levels {
     RecordingPrompter prompter;
-    Document doc(prompter);
-    fillLevels(doc, 499, 2);
+    Document doc{prompter};
+    explicit Levels(bool add) {
+        const int count = add ? 499 : 500;
+        doc.maps.setHighestMapIndex(count - 1);
+        for (int m = 0; m < count; ++m) {
+            doc.maps.header(m).setName("level " + std::to_string(m));
+            doc.maps.plane(m, 0)[0] = uint16_t(m);
+        }
+        doc.setLoaded(DataKind::Maps, true);
+        doc.mapsReplaced();
+        doc.selectMap(add ? 2 : 3);
+    }
+};
+
+// Add level after level 2 of 499 (the new one is level 3 of 500), or delete level 3 of 500,
+// timed alone; the undo that gives the set back between two runs is not timed.
+void BM_LevelAt3Of500(benchmark::State& state) {
+    const bool add = state.range(0) == 0;
+    Levels levels(add);
+    Document& doc = levels.doc;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const bool added = insertMap(doc);
+        const bool done = add ? insertMap(doc) : deleteMap(doc);
         const auto end = std::chrono::steady_clock::now();
-        if (!added || doc.maps.mapCount() != 500 || doc.currentMap() != 3) {
-            state.SkipWithError("the level was not added at 3");
+        // Added: the new level is current at 3; deleted: old level 4 moved down to 3.
+        const bool where = add ? doc.maps.mapCount() == 500 && doc.currentMap() == 3
+                               : doc.maps.mapCount() == 499 && doc.maps.plane(3, 0)[0] == 4;
+        if (!done || !where) {
+            state.SkipWithError(add ? "the level was not added at 3" : "level 3 was not deleted");
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         doc.mapHistory.undo();
     }
 }
-BENCHMARK(BM_AddLevelAt3Of500)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// Delete level 3 of 500, timed alone; the undo that puts it back is not timed.
-void BM_DeleteLevelAt3Of500(benchmark::State& state) {
-    RecordingPrompter prompter;
-    Document doc(prompter);
-    fillLevels(doc, 500, 3);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const bool deleted = deleteMap(doc);
-        const auto end = std::chrono::steady_clock::now();
-        if (!deleted || doc.maps.mapCount() != 499 || doc.maps.plane(3, 0)[0] != 4) {
-            state.SkipWithError("level 3 was not deleted");
-            return;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        doc.mapHistory.undo();
-    }
-}
-BENCHMARK(BM_DeleteLevelAt3Of500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelAt3Of500)
+    ->ArgName("ofDelete")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The undo of each, the other half of the pair.
 void BM_UndoOfLevelAt3Of500(benchmark::State& state) {
     const bool ofAdd = state.range(0) == 0;
-    RecordingPrompter prompter;
-    Document doc(prompter);
-    fillLevels(doc, ofAdd ? 499 : 500, ofAdd ? 2 : 3);
+    Levels levels(ofAdd);
+    Document& doc = levels.doc;
     for (auto _ : state) {
         if (ofAdd)
             insertMap(doc);

@@ -58,13 +58,9 @@ int checkCommand(CliContext& context, const std::vector<std::string>& positional
         std::fprintf(stderr, "tessarand-cli: check takes one FOLDER\n");
         return kExitUsage;
     }
-    bool failed = false;
-    std::unique_ptr<MapSet> maps = loadSelectedMaps(context, &failed);
-    if (!maps) {
-        if (!failed)
-            std::fprintf(stderr, "tessarand-cli: the folder has no maps\n");
+    std::unique_ptr<MapSet> maps = loadSelectedMaps(context);
+    if (!maps)
         return kExitDataError;
-    }
     TileVocabulary vocabulary;
     SymbolImage symbols;
     loadSelectedMapObjects(context, vocabulary, symbols);

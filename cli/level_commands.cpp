@@ -47,13 +47,9 @@ int renderMapCommand(CliContext& context, const std::vector<std::string>& positi
         return kExitUsage;
     }
 
-    bool failed = false;
-    std::unique_ptr<MapSet> maps = loadSelectedMaps(context, &failed);
-    if (!maps) {
-        if (!failed)
-            std::fprintf(stderr, "tessarand-cli: the folder has no maps\n");
+    std::unique_ptr<MapSet> maps = loadSelectedMaps(context);
+    if (!maps)
         return kExitDataError;
-    }
     if (!maps->hasMap(int(*index))) {
         std::fprintf(stderr, "tessarand-cli: there is no map %zu (maps 0 to %d)\n", *index,
                      maps->highestMapIndex());
