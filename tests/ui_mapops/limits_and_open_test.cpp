@@ -107,20 +107,53 @@ TEST(OpenGamePath, NoFolderOrNoGameFilesSaySoAndLoadNothing) {
     }
 }
 
-TEST(OpenGamePath, AFolderDroppedOnTheWindowIsLoaded) {
+TEST(OpenGamePath, AFolderDroppedOnTheWindowIsLoadedAskingFirstWhenEditsAreUnsaved) {
     REQUIRE_GAME_DATA();
-    LevelFixture f;
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(f.game.path().string()))});
-    QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(f.dialog.get(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(f.dialog.get(), &drop);
-    QTest::qWait(50);
-    EXPECT_TRUE(f.prompter.empty());
-    EXPECT_TRUE(f.dialog->state().loaded(DataKind::Maps));
-    EXPECT_EQ(f.page().navigation()->mapNumber(), "Map 1/10");
+    struct Case {
+        const char* name;
+        bool edited; // a wall drawn on map 1 and not saved before the drop
+        PromptAnswer answer;
+        bool loads;
+    } const cases[] = {
+        {"nothing loaded", false, PromptAnswer::Ok, true},
+        {"unsaved edit, Cancel", true, PromptAnswer::Cancel, false},
+        {"unsaved edit, OK", true, PromptAnswer::Ok, true},
+    };
+    const MapCell cell{30, 56};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelFixture f;
+        uint16_t shipped = 0;
+        if (c.edited) {
+            f.loadAll();
+            shipped = f.plane(0, 0)[cellIndex(cell.x, cell.y)];
+            ASSERT_NE(shipped, 1);
+            f.dialog->document().leftPen = {1, 0, 108};
+            f.dialog->document().pensChanged.notify();
+            f.page().runCommand(mapedit::Pen);
+            QTest::mouseClick(&f.map(), Qt::LeftButton, {}, f.centre(cell.x, cell.y));
+            ASSERT_EQ(f.plane(0, 0)[cellIndex(cell.x, cell.y)], 1);
+            f.prompter.script(c.answer);
+        }
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(f.game.path().string()))});
+        QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(f.dialog.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(f.dialog.get(), &drop);
+        QTest::qWait(50);
+        if (c.edited) {
+            ASSERT_EQ(f.prompter.prompts().size(), 1u);
+            EXPECT_EQ(f.prompter.prompts()[0].title, "Changes unsaved!");
+            EXPECT_EQ(f.plane(0, 0)[cellIndex(cell.x, cell.y)], c.loads ? shipped : 1);
+            EXPECT_EQ(f.dialog->state().changed(DataKind::Maps), !c.loads);
+        } else {
+            EXPECT_TRUE(f.prompter.empty());
+        }
+        EXPECT_TRUE(f.dialog->state().loaded(DataKind::Maps));
+        EXPECT_EQ(f.page().navigation()->mapNumber(), "Map 1/10");
+    }
 }
 
 TEST(OpenGamePath, AFolderOfTwoGamesAsksWithTheLoadAllDialog) {

@@ -253,7 +253,15 @@ void CTessarandDlg::dropEvent(QDropEvent* event) {
         return;
     event->acceptProposedAction();
     // Not inside the drop: the loads show their progress dialogs.
-    QTimer::singleShot(0, this, [this, path] { openGamePath(path); });
+    QTimer::singleShot(0, this, [this, path] {
+        // A drop is easily made by mistake; it must not throw edits away unasked.
+        if (m_doc->state.anythingUnsaved() &&
+            m_prompter->ask({"Changes unsaved!",
+                             "The dropped game replaces your unsaved changes. Load it anyway?",
+                             PromptIcon::Question, PromptButtons::OkCancel}) != PromptAnswer::Ok)
+            return;
+        openGamePath(path);
+    });
 }
 
 void CTessarandDlg::showAbout() {
