@@ -1,44 +1,29 @@
 #include "document/map_level_edits.h"
 
 #include "document/document.h"
+#include "document/map_cells_command.h"
 #include "level/map_operations.h"
 #include "maps/map_set.h"
+#include "undo/undo_command.h"
 
 #include <memory>
-
-MapPlanesCommand::MapPlanesCommand(Document& document, int map, std::string name)
-    : m_doc(document), m_map(map), m_name(std::move(name)) {}
-
-void MapPlanesCommand::record(int plane, std::span<const uint16_t> after) {
-    std::span<const uint16_t> now = std::as_const(m_doc.maps).plane(m_map, plane);
-    if (now.size() != kPlaneCodes || after.size() != kPlaneCodes)
-        return;
-    PlaneCells changed{plane, {}};
-    for (size_t i = 0; i < kPlaneCodes; ++i)
-        if (now[i] != after[i])
-            changed.cells.push_back({uint16_t(i), now[i], after[i]});
-    if (!changed.cells.empty())
-        m_planes.push_back(std::move(changed));
-}
-
-int MapPlanesCommand::changedCells() const {
-    size_t count = 0;
-    for (const PlaneCells& plane : m_planes)
-        count += plane.cells.size();
-    return int(count);
-}
-
-void MapPlanesCommand::write(bool after) {
-    for (const PlaneCells& changed : m_planes) {
-        std::span<uint16_t> plane = m_doc.maps.plane(m_map, changed.plane);
-        if (plane.size() != kPlaneCodes)
-            continue;
-        for (const Cell& cell : changed.cells)
-            plane[cell.at] = after ? cell.after : cell.before;
-    }
-}
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The cells of the plane that differ from `after`.
+std::unique_ptr<MapCellsCommand> changesTo(Document& doc, int map, int plane,
+                                           std::span<const uint16_t> after,
+                                           const std::string& name) {
+    auto command = std::make_unique<MapCellsCommand>(doc, map, plane, name);
+    std::span<const uint16_t> now = std::as_const(doc.maps).plane(map, plane);
+    for (size_t i = 0; i < now.size() && i < after.size(); ++i)
+        if (now[i] != after[i])
+            command->set(int(i % kLevelSide), int(i / kLevelSide), after[i]);
+    return command;
+}
 
 // Runs the edit on copies of the target's planes and pushes what changed as one step.
 template <class Edit>
@@ -46,16 +31,17 @@ bool editLevel(Document& doc, LevelTarget target, const std::string& name, Edit 
     const MapSet& maps = doc.maps;
     std::span<const uint16_t> walls = maps.plane(target.map, target.wallsPlane);
     std::span<const uint16_t> objects = maps.plane(target.map, 1);
-    if (walls.size() != kPlaneCodes || objects.size() != kPlaneCodes)
+    if (walls.size() != kLevelCells || objects.size() != kLevelCells)
         return false;
-    Plane newWalls(walls.begin(), walls.end()), newObjects(objects.begin(), objects.end());
+    std::vector<uint16_t> newWalls(walls.begin(), walls.end()),
+        newObjects(objects.begin(), objects.end());
     edit(std::span<uint16_t>(newWalls), std::span<uint16_t>(newObjects));
-    auto command = std::make_unique<MapPlanesCommand>(doc, target.map, name);
-    command->record(target.wallsPlane, newWalls);
-    command->record(1, newObjects);
-    if (command->empty())
+    auto step = std::make_unique<CompoundCommand>(name);
+    step->add(changesTo(doc, target.map, target.wallsPlane, newWalls, name));
+    step->add(changesTo(doc, target.map, 1, newObjects, name));
+    if (step->empty())
         return false;
-    doc.pushMapEdit(std::move(command));
+    doc.pushMapEdit(std::move(step));
     return true;
 }
 

@@ -5,46 +5,10 @@
 // and on the objects plane, and keep only the cells they changed.
 
 #include "level/map_tools.h"
-#include "undo/undo_command.h"
 
-#include <cstdint>
-#include <span>
 #include <string>
-#include <vector>
 
 class Document;
-
-// Planes of one map set to new contents; apply and revert write only the cells that differ.
-class MapPlanesCommand : public UndoCommand {
-public:
-    MapPlanesCommand(Document& document, int map, std::string name);
-
-    // Plane p of the map is to hold `after` (4096 codes); the plane is not touched until apply().
-    void record(int plane, std::span<const uint16_t> after);
-    int changedCells() const;
-
-    void apply() override { write(true); }
-    void revert() override { write(false); }
-    std::string name() const override { return m_name; }
-    bool empty() const override { return changedCells() == 0; }
-
-private:
-    struct Cell {
-        uint16_t at;
-        uint16_t before;
-        uint16_t after;
-    };
-    struct PlaneCells {
-        int plane;
-        std::vector<Cell> cells;
-    };
-    void write(bool after);
-
-    Document& m_doc;
-    int m_map;
-    std::string m_name;
-    std::vector<PlaneCells> m_planes;
-};
 
 // Which planes of which map the page's operations edit.
 struct LevelTarget {
