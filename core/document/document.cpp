@@ -2,6 +2,7 @@
 
 #include "app/definition_folders.h"
 #include "app/extensions.h"
+#include "document/palette_edit_command.h"
 #include "image/palette_files.h"
 #include "level/map_objects.h"
 
@@ -132,13 +133,42 @@ bool Document::loadPalette(const std::string& name) {
         m_prompter->tell("Tessarand", "Can't find palette!");
         return false;
     }
+    paletteName = name;
     setPalette(*loaded);
     return true;
 }
 
 void Document::setPalette(const Palette& newPalette) {
+    // The steps record single entries; over another palette they would make a mixture.
+    paletteHistory.clear();
+    showPalette(newPalette);
+}
+
+bool Document::editPalette(const Palette& newPalette, const std::string& name, int mergeId) {
+    auto command = std::make_unique<PaletteEditCommand>(*this, newPalette, name, mergeId);
+    if (command->empty())
+        return false;
+    paletteHistory.push(std::move(command));
+    return true;
+}
+
+void Document::showPalette(const Palette& newPalette) {
     palette = newPalette;
+    nearestColors.markStale();
     paletteChanged.notify();
+}
+
+const std::vector<uint8_t>& Document::symbolColours() {
+    if (m_symbolColours.empty() || m_symbolColoursPalette != palette) {
+        m_symbolColours = rgb555ColorIndices(palette);
+        m_symbolColoursPalette = palette;
+    }
+    return m_symbolColours;
+}
+
+void Document::addPaletteName(const std::string& name) {
+    state.paletteNames.push_back(name);
+    paletteNamesChanged.notify();
 }
 
 void Document::loadMapObjects(const std::string& folder) {

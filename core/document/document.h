@@ -58,6 +58,8 @@ public:
     Settings settings;
     DocumentState state;
     Palette palette;
+    // The palette file of the list loaded last (by the settings or on the Palette page).
+    std::string paletteName;
     MapSet maps;
     PageFile pageFile;
     GraphicsArchive graphics;
@@ -112,6 +114,9 @@ public:
     void pushSoundEdit(std::unique_ptr<UndoCommand> command);
     // The sounds were replaced by a load.
     void soundsReplaced();
+    // The changes of the current palette made on the Palette page; a palette of the settings
+    // replaces the palette and forgets them.
+    UndoHistory paletteHistory;
     // The same for the text screens (a load of the screens or of the whole VGAGRAPH set).
     void screensReplaced();
     // A note edit or song import as one undoable step (applied first unless it already was).
@@ -119,12 +124,27 @@ public:
     // The songs were read again (or are gone after a failed load): no edit of them is left.
     void musicReplaced();
 
+    // A palette of the settings (an extension's, the Config page's): replaces the current one;
+    // the palette history starts again.
     bool loadPalette(const std::string& name);
     void setPalette(const Palette& palette);
+    // A change made on the Palette page as one undoable step (see PaletteEditCommand); false
+    // when it changes nothing.
+    bool editPalette(const Palette& palette, const std::string& name, int mergeId = -1);
+    // Puts a palette in place and tells every view: the palette history's own way in.
+    void showPalette(const Palette& palette);
+    // The palette index of every 15-bit colour for drawing map symbols into the 3D view, made
+    // for the current palette when first asked after a change.
+    const std::vector<uint8_t>& symbolColours();
+    // A name joined the palette list (a new palette): the Config page's choices follow.
+    void addPaletteName(const std::string& name);
     void loadMapObjects(const std::string& folder);
 
     Signal<int> currentMapChanged;
+    // After every change of the current palette, which is already in place: pictures take its
+    // colours again, and symbolColours() gives the table for it.
     Signal<> paletteChanged;
+    Signal<> paletteNamesChanged;
     Signal<> symbolsChanged;
     // The map objects (names, symbols) were read again.
     Signal<> vocabularyChanged;
@@ -156,4 +176,6 @@ private:
     std::filesystem::path m_shippedFolder;
     bool m_settingsWritable = true;
     bool m_shutDown = false;
+    std::vector<uint8_t> m_symbolColours;
+    Palette m_symbolColoursPalette{};
 };

@@ -140,3 +140,13 @@ uint8_t NearestColorCache::search(uint8_t red, uint8_t green, uint8_t blue) cons
     }
     return bestIndex;
 }
+
+std::vector<uint8_t> rgb555ColorIndices(const Palette& palette) {
+    std::vector<uint8_t> indices(32768);
+    NearestColorCache nearest;
+    nearest.prepare(palette);
+    for (size_t v = 0; v < indices.size(); ++v)
+        indices[v] = nearest.lookup(uint8_t(8 * ((v >> 10) & 31)), uint8_t(8 * ((v >> 5) & 31)),
+                                    uint8_t(8 * (v & 31)));
+    return indices;
+}

@@ -60,3 +60,7 @@ private:
     std::array<Range, kCells> m_cellRange{};
     std::vector<Candidate> m_candidates;
 };
+
+// The palette index for every 15-bit colour v (red 8 * (v >> 10 & 31), green 8 * (v >> 5 & 31),
+// blue 8 * (v & 31)) through a fresh cache: how map symbols are drawn into paletted pictures.
+std::vector<uint8_t> rgb555ColorIndices(const Palette& palette);

@@ -1,9 +1,9 @@
 #include "image/palette_export.h"
 
 #include "common/game_file_path.h"
+#include "common/safe_write.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -40,12 +40,8 @@ bool exportPalette(const std::filesystem::path& path, const Palette& palette, Pr
     const bool wolf4sdl = equalsIgnoringCase(extension, ".inc");
     const std::string text =
         wolf4sdl ? paletteAsWolf4sdlInclude(palette) : paletteAsGameSource(palette);
-    // Text mode: line ends as the platform writes them.
-    std::ofstream out(path, std::ios::trunc);
-    if (out)
-        out << text;
-    out.close();
-    if (!out) {
+    const ByteView bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (!writeFileSafely(path, bytes)) {
         prompter.tell("Palette export...", "Unable to create palette file:\n" + path.string(),
                       PromptIcon::Exclamation);
         return false;

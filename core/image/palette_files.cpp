@@ -5,6 +5,7 @@
 #include "image/bmp.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -45,6 +46,52 @@ bool savePaletteFile(const fs::path& path, const Palette& palette, Prompter& pro
         return true;
     prompter.tell(failureCaption, path.string(), PromptIcon::Exclamation);
     return false;
+}
+
+bool isPaletteName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.front() == ' ' || name.back() == ' ' ||
+        name.back() == '.')
+        return false;
+    for (unsigned char c : name)
+        if (c < 32 || std::string_view("/\\:*?\"<>|").find(char(c)) != std::string_view::npos)
+            return false;
+    return true;
+}
+
+bool paletteListFull(const std::vector<std::string>& names, Prompter& prompter) {
+    if (names.size() < kMaxPalettes)
+        return false;
+    prompter.tell("Unable to add more palettes!",
+                  "Tessarand currently only supports 100 palettes.\nIf this is a problem for you, "
+                  "please contact us!",
+                  PromptIcon::Exclamation);
+    return true;
+}
+
+NewPaletteFile writeNewPalette(const fs::path& paletteFolder, const std::vector<std::string>& names,
+                               const std::string& name, const Palette& palette,
+                               Prompter& prompter) {
+    constexpr const char* kCaption = "Unable to create palette file:";
+    if (!isPaletteName(name)) {
+        prompter.tell(kCaption, "\"" + name + "\" cannot be the name of a palette file.",
+                      PromptIcon::Exclamation);
+        return NewPaletteFile::Refused;
+    }
+    const auto known = std::find_if(names.begin(), names.end(), [&](const std::string& other) {
+        return equalsIgnoringCase(other, name);
+    });
+    if (known != names.end() &&
+        !prompter.askYesNo("New palette...",
+                           "The palette \"" + name + "\" exists already. Replace it?",
+                           PromptIcon::Question))
+        return NewPaletteFile::Refused;
+    std::error_code error;
+    fs::create_directories(paletteFolder, error);
+    // The listed spelling names the file, on file systems that tell case apart too.
+    const std::string fileName = known != names.end() ? *known : name;
+    if (!savePaletteFile(paletteFolder / (fileName + ".pal"), palette, prompter, kCaption))
+        return NewPaletteFile::Refused;
+    return known != names.end() ? NewPaletteFile::Replaced : NewPaletteFile::Added;
 }
 
 std::optional<Palette> importPalette(const fs::path& path, const Palette& current,

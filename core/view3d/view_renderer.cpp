@@ -335,13 +335,7 @@ void forEachScaledRun(int64_t length, int64_t perPixel, int skip, int pixels, Ru
 } // namespace
 
 SymbolColours buildSymbolColours(const Palette& palette) {
-    SymbolColours colours(32768);
-    NearestColorCache nearest;
-    nearest.prepare(palette);
-    for (size_t v = 0; v < colours.size(); ++v)
-        colours[v] = nearest.lookup(uint8_t(8 * ((v >> 10) & 31)), uint8_t(8 * ((v >> 5) & 31)),
-                                    uint8_t(8 * (v & 31)));
-    return colours;
+    return rgb555ColorIndices(palette);
 }
 
 std::optional<ViewProjection> projectCellCentre(const ViewState& view, int cellX, int cellY) {

@@ -1,6 +1,7 @@
 #include "app/definition_folders.h"
 #include "common/file_io.h"
 #include "support/file_tree.h"
+#include "support/installed_program.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <map>
 
 namespace fs = std::filesystem;
+
+using testdata::copyResources;
+using testdata::InstalledProgram;
 
 namespace {
 
@@ -19,23 +23,6 @@ std::map<std::string, Bytes> shippedDefinitions() {
     });
     return files;
 }
-
-void copyResources(const fs::path& to) {
-    fs::create_directories(to);
-    fs::copy(testdata::resourcesDir(), to, fs::copy_options::recursive);
-}
-
-// A program installed under a prefix of its own: bin/ and the shipped files where the install
-// rules put them.
-struct InstalledProgram {
-    testdata::TempDir prefix;
-    fs::path bin = prefix / "bin";
-    fs::path shared = installedSharedFolder(bin);
-    InstalledProgram() {
-        fs::create_directories(bin);
-        copyResources(shared);
-    }
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "document/document.h"
 #include "image/palette_files.h"
 #include "support/file_tree.h"
+#include "support/installed_program.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,9 @@ std::string fileText(const fs::path& path) {
 } // namespace
 
 TEST(DocumentFolders, InstalledEditorReadsShippedFilesAndKeepsItsOwnInTheUserFolder) {
-    testdata::TempDir prefix, home;
-    const fs::path bin = prefix / "bin";
-    const fs::path shared = installedSharedFolder(bin);
-    fs::create_directories(bin);
-    fs::create_directories(shared);
-    fs::copy(testdata::resourcesDir(), shared, fs::copy_options::recursive);
+    testdata::InstalledProgram installed;
+    testdata::TempDir home;
+    const fs::path bin = installed.bin, shared = installed.shared;
     ASSERT_TRUE(writeWholeFile(home / "file", Bytes{'x'}));
 
     const struct Case {

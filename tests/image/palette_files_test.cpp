@@ -3,6 +3,7 @@
 
 #include "common/file_io.h"
 #include "common/text_lines.h"
+#include "support/bmp_builder.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -105,33 +106,6 @@ TEST(PaletteExport, UnwritablePathIsTold) {
               "Unable to create palette file:\n/nonexistent/folder/pal.c");
 }
 
-// A BMP with a colour table of 2^bits entries (blue, green, red, 0) and one pixel row.
-Bytes paletteBmp(uint16_t bits, uint32_t compression = 0) {
-    const size_t entries = bits <= 8 ? size_t(1) << bits : 0;
-    Bytes out;
-    ByteWriter w(out);
-    w.u16(0x4D42);
-    w.u32(0);
-    w.u32(0);
-    w.u32(uint32_t(54 + 4 * entries));
-    w.u32(40);
-    w.i32(1);
-    w.i32(1);
-    w.u16(1);
-    w.u16(bits);
-    w.u32(compression);
-    for (int i = 0; i < 5; ++i)
-        w.u32(0);
-    for (size_t i = 0; i < entries; ++i) {
-        w.u8(uint8_t(i + 2)); // blue
-        w.u8(uint8_t(i + 1)); // green
-        w.u8(uint8_t(i));     // red
-        w.u8(0);
-    }
-    w.u32(0);
-    return out;
-}
-
 TEST(PaletteImport, BitmapAndPaletteFiles) {
     testdata::TempDir dir;
     const Palette current = wolfensteinPalette();
@@ -145,12 +119,12 @@ TEST(PaletteImport, BitmapAndPaletteFiles) {
         std::string title, text;
     };
     const std::vector<Case> cases = {
-        {"four.bmp", paletteBmp(4), 16, "", ""},
-        {"eight.BMP", paletteBmp(8), 256, "", ""},
-        {"mono.bmp", paletteBmp(1), 2, "", ""},
-        {"true.bmp", paletteBmp(24), 0, "Unable to import palette!",
+        {"four.bmp", testdata::paletteBmp(4), 16, "", ""},
+        {"eight.BMP", testdata::paletteBmp(8), 256, "", ""},
+        {"mono.bmp", testdata::paletteBmp(1), 2, "", ""},
+        {"true.bmp", testdata::paletteBmp(24), 0, "Unable to import palette!",
          "The bitmap does not contain a palette!"},
-        {"rle.bmp", paletteBmp(8, 1), 0, "Unsupported file format",
+        {"rle.bmp", testdata::paletteBmp(8, 1), 0, "Unsupported file format",
          "Sorry, but compressed bitmaps aren't supported!\nPlease save as uncompressed bitmap."},
         {"text.bmp", Bytes(60, 'a'), 0, "File format error!", "Not a bitmap!"},
         {"empty.bmp", {}, 0, "File format error!", "Not a bitmap!"},

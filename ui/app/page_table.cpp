@@ -2,6 +2,7 @@
 
 #include "app/window_frame.h"
 #include "common/lazy_page.h"
+#include "customize/prop07_palette.h"
 #include "customize/prop10_symbols.h"
 #include "document/document.h"
 #include "level/level_map_ctrl.h"
@@ -90,10 +91,12 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
     m_sheet->addTab(m_screens, "Screens");
     m_config = new CLazyPage("Config", std::move(makeConfig));
     m_symbols = new CLazyPage("Symbols", [this] { return new CProp10Symbols(m_doc); });
-    m_sheet->addTab(nested("Customize", {{"Config", m_config},
-                                         {"Palette", placeholderPage("Palette")},
-                                         {"Symbols", m_symbols}}),
-                    "Customize");
+    m_sheet->addTab(
+        nested("Customize",
+               {{"Config", m_config},
+                {"Palette", new CLazyPage("Palette", [this] { return new CProp07Palette(m_doc); })},
+                {"Symbols", m_symbols}}),
+        "Customize");
 
     // The page may be made by this very call, too late to hear the signal itself.
     m_doc.showIn3D.connect([this](int x, int y) {

@@ -109,6 +109,10 @@ void CTessarandDlg::connectDocument() {
     });
     m_doc->currentMapChanged.connect([this](int n) { emit currentMapChanged(n); });
     m_doc->paletteChanged.connect([this] { emit paletteChanged(); });
+    m_doc->paletteNamesChanged.connect([this] {
+        if (m_config)
+            m_config->refillPaletteChoices();
+    });
     m_doc->symbolsChanged.connect([this] { emit symbolsChanged(); });
 
     // The map history from anywhere in the window.

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPointer>
 
 CUndoHistoryModel::CUndoHistoryModel(UndoHistory& history, QString emptyText, QObject* parent)
@@ -16,7 +17,9 @@ CUndoHistoryModel::CUndoHistoryModel(UndoHistory& history, QString emptyText, QO
     });
 }
 
-CUndoHistoryModel::~CUndoHistoryModel() { m_history.changed.disconnect(m_connection); }
+CUndoHistoryModel::~CUndoHistoryModel() {
+    m_history.changed.disconnect(m_connection);
+}
 
 int CUndoHistoryModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_history.count()) + 1;
@@ -39,7 +42,9 @@ QVariant CUndoHistoryModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QModelIndex CUndoHistoryModel::currentIndex() const { return index(int(m_history.index())); }
+QModelIndex CUndoHistoryModel::currentIndex() const {
+    return index(int(m_history.index()));
+}
 
 CUndoHistoryView::CUndoHistoryView(UndoHistory& history, QWidget* parent)
     : QListView(parent), m_model(new CUndoHistoryModel(history, tr("<empty>"), this)) {
@@ -69,8 +74,8 @@ QAction* makeHistoryAction(UndoHistory& history, QWidget* parent, bool undo) {
     if (undo)
         action->setShortcut(QKeySequence::Undo);
     else
-        action->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")),
-                              QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+        action->setShortcuts(
+            {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     parent->addAction(action);
     const QString verb = undo ? QObject::tr("Undo") : QObject::tr("Redo");
     const QString keys = action->shortcut().toString(QKeySequence::NativeText);
@@ -84,9 +89,8 @@ QAction* makeHistoryAction(UndoHistory& history, QWidget* parent, bool undo) {
         guard->setToolTip(guard->text() + QStringLiteral(" (") + keys + ')');
     };
     const size_t connection = history.changed.connect(follow);
-    QObject::connect(action, &QObject::destroyed, [&history, connection] {
-        history.changed.disconnect(connection);
-    });
+    QObject::connect(action, &QObject::destroyed,
+                     [&history, connection] { history.changed.disconnect(connection); });
     QObject::connect(action, &QAction::triggered, [&history, undo] {
         if (undo ? history.canUndo() : history.canRedo())
             undo ? history.undo() : history.redo();
@@ -103,4 +107,18 @@ QAction* makeUndoAction(UndoHistory& history, QWidget* parent) {
 
 QAction* makeRedoAction(UndoHistory& history, QWidget* parent) {
     return makeHistoryAction(history, parent, false);
+}
+
+bool takeHistoryKey(QEvent* event, QAction* undo, QAction* redo) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool isUndo = key->matches(QKeySequence::Undo);
+    if (!isUndo && !key->matches(QKeySequence::Redo) &&
+        key->keyCombination() != QKeyCombination(Qt::ControlModifier, Qt::Key_Y))
+        return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+        (isUndo ? undo : redo)->trigger();
+    return true;
 }

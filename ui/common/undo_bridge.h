@@ -8,6 +8,7 @@
 #include <QListView>
 
 class QAction;
+class QEvent;
 class UndoHistory;
 
 class CUndoHistoryModel : public QAbstractListModel {
@@ -50,3 +51,7 @@ private:
 // the focus; its keys are named in the tooltip.
 QAction* makeUndoAction(UndoHistory& history, QWidget* parent);
 QAction* makeRedoAction(UndoHistory& history, QWidget* parent);
+// For the event() of a page with a history of its own: Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z inside
+// the page trigger its actions instead of walking the main window's map history. True when the
+// event was one of those keys.
+bool takeHistoryKey(QEvent* event, QAction* undo, QAction* redo);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -184,6 +185,27 @@ void CPropConfig::fillExtensionList() {
     m_filling = false;
 }
 
+void CPropConfig::fillChoice(QComboBox* combo, const char* none,
+                             const std::vector<std::string>& names, const std::string& current) {
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    combo->addItem(none);
+    for (const std::string& name : names)
+        combo->addItem(QString::fromStdString(name));
+    int index = combo->findText(QString::fromStdString(current));
+    if (index < 0 && !current.empty() && current != none) {
+        combo->addItem(QString::fromStdString(current));
+        index = combo->count() - 1;
+    }
+    combo->setCurrentIndex(std::max(index, 0));
+}
+
+void CPropConfig::refillPaletteChoices() {
+    for (int row = 0; row < m_extensions->rowCount(); ++row)
+        if (auto* combo = qobject_cast<QComboBox*>(m_extensions->cellWidget(row, kColumnPalette)))
+            fillChoice(combo, kNoPalette, m_state.paletteNames, combo->currentText().toStdString());
+}
+
 void CPropConfig::addExtensionRow(const ExtensionEntry& entry) {
     bool filling = m_filling;
     m_filling = true;
@@ -196,15 +218,7 @@ void CPropConfig::addExtensionRow(const ExtensionEntry& entry) {
     auto makeChoice = [&](const char* none, const std::vector<std::string>& names,
                           const std::string& current) {
         auto* combo = new QComboBox(m_extensions);
-        combo->addItem(none);
-        for (const std::string& name : names)
-            combo->addItem(QString::fromStdString(name));
-        int index = combo->findText(QString::fromStdString(current));
-        if (index < 0 && !current.empty() && current != none) {
-            combo->addItem(QString::fromStdString(current));
-            index = combo->count() - 1;
-        }
-        combo->setCurrentIndex(std::max(index, 0));
+        fillChoice(combo, none, names, current);
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { markPending(); });
         return combo;
     };

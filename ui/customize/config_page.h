@@ -29,6 +29,8 @@ public:
     // Selects the first row whose extension equals the text without regard to case and applies it.
     bool selectExtension(const QString& extension);
     void applyExtensionRow(int row);
+    // The palette lists of every row again from the palette names, each keeping its choice.
+    void refillPaletteChoices();
 
     QTableWidget* extensionList() const { return m_extensions; }
     QComboBox* wheelCombo() const { return m_wheel; }
@@ -57,6 +59,8 @@ private:
     void loadFromSettings();
     void fillExtensionList();
     void addExtensionRow(const ExtensionEntry& entry);
+    static void fillChoice(QComboBox* combo, const char* none,
+                           const std::vector<std::string>& names, const std::string& current);
     void onExtensionEdited(QTableWidgetItem* item);
     void markPending();
 

@@ -27,11 +27,6 @@ constexpr const char* kWaveFilter = "Wavefile|*.WAV|All files|*.*||";
 // One sound per this much wheel turning.
 constexpr int kWheelStep = 60;
 
-bool isHistoryKey(const QKeyEvent* key) {
-    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-           key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
-}
-
 } // namespace
 
 CProp13Sounds::CProp13Sounds(Document& document, CPcmPlayer* player, QWidget* parent)
@@ -323,17 +318,5 @@ bool CProp13Sounds::eventFilter(QObject* watched, QEvent* event) {
 
 // Ctrl+Z and Ctrl+Y inside this page are the sound history's, not the main window's (maps).
 bool CProp13Sounds::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && isHistoryKey(static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void CProp13Sounds::keyPressEvent(QKeyEvent* event) {
-    if (isHistoryKey(event)) {
-        (event->matches(QKeySequence::Undo) ? m_undo : m_redo)->trigger();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    return takeHistoryKey(event, m_undo, m_redo) || QWidget::event(event);
 }

@@ -73,8 +73,6 @@ CWinWolfCtrl::CWinWolfCtrl(Document& document, QWidget* parent)
     m_connections.connect(m_doc.symbolsChanged, [this] { render(); });
     m_connections.connect(m_doc.paletteChanged, [this] {
         buildColourTable();
-        if (m_symbolColours)
-            m_symbolColours = buildSymbolColours(m_doc.palette);
         render();
     });
     rebuild();
@@ -115,8 +113,9 @@ void CWinWolfCtrl::render() {
         return;
     }
     m_frameWaiting = false;
-    m_renderer.render(viewScene(m_doc, m_symbolColours ? &*m_symbolColours : nullptr), m_level,
-                      m_state);
+    // The symbol colours are made only once symbols are shown, and again after a palette change.
+    m_renderer.render(viewScene(m_doc, m_state.showFloorSymbols ? &m_doc.symbolColours() : nullptr),
+                      m_level, m_state);
     const IndexedImage& frame = m_renderer.frame();
     for (int y = 0; y < kViewHeight; ++y)
         std::memcpy(m_picture.scanLine(y), &frame.pixels[frame.indexOf(0, y)], kViewWidth);
@@ -144,8 +143,6 @@ void CWinWolfCtrl::gotoCell(int x, int y) {
 }
 
 void CWinWolfCtrl::setShowFloorSymbols(bool show) {
-    if (show && !m_symbolColours)
-        m_symbolColours = buildSymbolColours(m_doc.palette);
     m_state.showFloorSymbols = show;
     render();
 }

@@ -77,7 +77,6 @@ private:
     ViewState m_state;
     ViewLevel m_level;
     ViewRenderer m_renderer;
-    std::optional<SymbolColours> m_symbolColours;
     QImage m_picture;
     QList<QRgb> m_colourTable;
     QTimer* m_timer;
