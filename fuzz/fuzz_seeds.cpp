@@ -4,6 +4,7 @@
 #include "common/prompter.h"
 #include "image/bmp.h"
 #include "image/png_write.h"
+#include "level/map_clip.h"
 #include "maps/map_exchange.h"
 #include "maps/map_files.h"
 #include "maps/map_set.h"
@@ -150,9 +151,13 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     std::optional<Bytes> rlew =
         encodePlane(plane, 0xABCD, false, CarmackMode::Compatible, CarmackTags{});
     const auto [mapHead, mapData] = mapFiles();
-    seeds["maps_fuzz"] = {withChoice(0, *carmack), withChoice(1, *rlew),
-                          withChoice(2, encodeMapExchange(oneMapSet(), 0)), withChoice(3, mapData),
-                          withChoice(4, ByteView(*carmack).subspan(2))};
+    seeds["maps_fuzz"] = {
+        withChoice(0, *carmack),
+        withChoice(1, *rlew),
+        withChoice(2, encodeMapExchange(oneMapSet(), 0)),
+        withChoice(3, mapData),
+        withChoice(4, ByteView(*carmack).subspan(2)),
+        withChoice(5, encodeMapClip(copyMapBlock({samplePlane(), samplePlane()}, {1, 2, 3, 4})))};
     Bytes set = withChoice(uint8_t(mapHead.size()), mapHead);
     set.insert(set.end(), mapData.begin(), mapData.end());
     seeds["mapset_fuzz"] = {set};
@@ -189,7 +194,8 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
         withChoice(0, text("WL6 wolf3d Wolfenstein\nSOD spear Spear\n")),
         withChoice(1, text("[Global]\nTooltips=1\nLastExtension=WL1\n[Maps]\nFARTAG=A8\n")),
         withChoice(2, text("[WALLS]\n1=Grey stone\n[OBJECTS]\n23=Puddle\n")),
-        withChoice(3, text("0 2 Demo\n1 3 Puddle\n"))};
+        withChoice(3, text("0 2 Demo\n1 3 Puddle\n")),
+        withChoice(4, text("statics = 1000\nactors = 250 # larger tables\n"))};
 
     Bytes song;
     ByteWriter songWriter(song);
