@@ -45,20 +45,23 @@ bench: deps
 	@for b in $(BUILD_DIR)-bench/bin/bench_*; do echo "== $$b"; $$b; done
 
 # Every reader under libFuzzer with AddressSanitizer and UBSan, FUZZ_SECONDS each, one after the
-# other, starting from seeds written from scratch. Not part of `make test`.
+# other, starting from seeds written from scratch; a finding in one target does not stop the
+# others. Not part of `make test`.
 fuzz: deps
 	@command -v clang++ >/dev/null || { if [ "$$(id -u)" = 0 ]; then SUDO=""; else SUDO="sudo"; fi; \
 	    $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq clang; }
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARAND_FUZZ=ON
 	cmake --build $(BUILD_DIR)-fuzz -j $(JOBS)
 	$(BUILD_DIR)-fuzz/bin/make_fuzz_seeds $(BUILD_DIR)-fuzz/seeds
-	@for f in $(BUILD_DIR)-fuzz/bin/*_fuzz; do name=$$(basename $$f); echo "== $$name"; \
+	@failed=""; for f in $(BUILD_DIR)-fuzz/bin/*_fuzz; do name=$$(basename $$f); echo "== $$name"; \
 	    mkdir -p $(BUILD_DIR)-fuzz/corpus/$$name; \
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $$f -max_total_time=$(FUZZ_SECONDS) \
 	        -max_len=70000 -print_final_stats=1 -artifact_prefix=$(BUILD_DIR)-fuzz/$$name- \
 	        $(BUILD_DIR)-fuzz/corpus/$$name $(BUILD_DIR)-fuzz/seeds/$$name 2>&1 | \
 	        tee $(BUILD_DIR)-fuzz/$$name.log | grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY)"; \
-	    test $${PIPESTATUS[0]} -eq 0 || exit 1; done
+	    test $${PIPESTATUS[0]} -eq 0 || failed="$$failed $$name"; done; \
+	if [ -n "$$failed" ]; then echo "fuzz: failed:$$failed (see $(BUILD_DIR)-fuzz/<target>.log)"; exit 1; fi; \
+	echo "fuzz: every target ran $(FUZZ_SECONDS) s without a finding"
 
 # A Debian package from the install rules, built on its own without the tests. Not part of
 # `make test`.

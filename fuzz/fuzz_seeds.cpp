@@ -13,6 +13,7 @@
 #include "pagefile/wav.h"
 #include "vgagraph/huffman.h"
 #include "vgagraph/screen_block.h"
+#include "vgagraph/text_screen.h"
 #include "vgagraph/vga_chunks.h"
 
 namespace {
@@ -215,5 +216,26 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
         rebuildWriter.u32(offset);
     rebuild.insert(rebuild.end(), song.begin(), song.end());
     seeds["music_fuzz"] = {withChoice(0, song), music, withChoice(2, song), rebuild};
+
+    // import_fuzz: choice % 6 picks the reader (0 BMP into an image, 1 palette, 2 screen,
+    // 3 WAV, 4 and 5 songs with choice * 4 bytes of AUDIOHED); 0x80 picks the BMP palette.
+    Bytes screen(kScreenCellBytes);
+    for (size_t i = 0; i < screen.size(); ++i)
+        screen[i] = i % 2 ? 0x1E : uint8_t('A' + i % 26);
+    Bytes longSong;
+    ByteWriter longSongWriter(longSong);
+    longSongWriter.u16(32 * 4);
+    for (int i = 0; i < 32; ++i)
+        longSongWriter.u32(uint32_t(0x20 + i) | uint32_t(i + 1) << 8);
+    Bytes songs{4}; // four offsets: the song, then two empty chunks
+    ByteWriter songsWriter(songs);
+    songsWriter.u32(0);
+    for (int i = 0; i < 3; ++i)
+        songsWriter.u32(uint32_t(longSong.size()));
+    songs.insert(songs.end(), longSong.begin(), longSong.end());
+    seeds["import_fuzz"] = {withChoice(0, bmp),          withChoice(132, bmp),
+                            withChoice(1, paletteToBytes(palette)),
+                            withChoice(133, bmp),        withChoice(2, screen),
+                            withChoice(3, encodeWav8(Bytes{128, 140, 120}, 7042)), songs};
     return seeds;
 }

@@ -30,6 +30,12 @@ public:
     bool loaded(DataKind kind) const { return m_loaded[index(kind)]; }
     void setLoaded(DataKind kind, bool value) { m_loaded[index(kind)] = value; }
 
+    // Set by a load that could not read everything its file's tables promise (it said so).
+    // Save All and Compress all never write such a kind back, so that running them twice cannot
+    // put a broken file in place of the only good ".bak". The next load of the kind decides anew.
+    bool partial(DataKind kind) const { return m_partial[index(kind)]; }
+    void setPartial(DataKind kind, bool value) { m_partial[index(kind)] = value; }
+
     bool changed(DataKind kind) const;
     // Ignored while the kind is locked or when nothing changes; true when the flag changed.
     bool setChanged(DataKind kind, bool value);
@@ -49,6 +55,7 @@ private:
     static bool lockable(DataKind kind);
 
     std::array<bool, kDataKindCount> m_loaded{};
+    std::array<bool, kDataKindCount> m_partial{};
     std::array<bool, kDataKindCount> m_changed{};
     std::array<bool, kDataKindCount> m_locked{};
 };

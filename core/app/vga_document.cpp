@@ -20,10 +20,13 @@ void markSaved(DocumentState& state, VgaPartSet parts) {
 
 void applyLoaded(DocumentState& state, const VgaLoaded& loaded) {
     for (VgaPart part : kVgaSaveOrder) {
-        if (loaded.parts.has(part))
+        if (loaded.parts.has(part)) {
             markLoaded(state, part, true);
-        else if (loaded.replacedAll)
+            state.setPartial(dataKindOf(part), !loaded.complete);
+        } else if (loaded.replacedAll) {
             markLoaded(state, part, false);
+            state.setPartial(dataKindOf(part), false);
+        }
     }
 }
 

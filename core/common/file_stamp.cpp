@@ -1,8 +1,19 @@
 #include "common/file_stamp.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+fs::path bookKey(const fs::path& path) {
+    std::error_code error;
+    fs::path key = fs::weakly_canonical(fs::absolute(path, error), error);
+    return error ? path.lexically_normal() : key;
+}
+
+} // namespace
 
 FileStamp stampFile(const fs::path& path) {
     FileStamp stamp;
@@ -39,4 +50,35 @@ bool confirmOverwriteOfChangedFiles(const std::vector<FileStamp>& loaded, Prompt
             return false;
     }
     return true;
+}
+
+void FileStampBook::remember(const FileStamp& stamp) {
+    m_stamps[bookKey(stamp.path)] = stamp;
+}
+
+void FileStampBook::remember(const std::vector<FileStamp>& stamps) {
+    for (const FileStamp& stamp : stamps)
+        remember(stamp);
+}
+
+void FileStampBook::rememberAsWritten(const fs::path& path) {
+    remember(stampFile(path));
+}
+
+std::optional<FileStamp> FileStampBook::find(const fs::path& path) const {
+    auto it = m_stamps.find(bookKey(path));
+    if (it == m_stamps.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool FileStampBook::confirmOverwrite(const std::vector<fs::path>& paths, Prompter& prompter) const {
+    std::vector<FileStamp> known;
+    for (const fs::path& path : paths) {
+        std::optional<FileStamp> stamp = find(path);
+        // The same file named twice is asked about once.
+        if (stamp && std::find(known.begin(), known.end(), *stamp) == known.end())
+            known.push_back(*stamp);
+    }
+    return confirmOverwriteOfChangedFiles(known, prompter);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -30,3 +31,22 @@ std::string changedOnDiskQuestion(const std::filesystem::path& path);
 // every answer was Yes. A file that was not there when loaded counts as unchanged when it is
 // still not there.
 bool confirmOverwriteOfChangedFiles(const std::vector<FileStamp>& loaded, Prompter& prompter);
+
+// The files the editor has open, as they were when last read or written, so that every save of
+// every kind asks the same question before replacing one that another program changed. Keyed
+// by the file a path really names (links and ".." resolved), as a save replaces that one.
+class FileStampBook {
+public:
+    void remember(const FileStamp& stamp);
+    void remember(const std::vector<FileStamp>& stamps);
+    // After a save: the file as it is now, so the editor's own write is not taken for a change.
+    void rememberAsWritten(const std::filesystem::path& path);
+    // Asks for each of the paths that changed on disk since it was remembered (see
+    // confirmOverwriteOfChangedFiles); paths never remembered are not asked about.
+    bool confirmOverwrite(const std::vector<std::filesystem::path>& paths,
+                          Prompter& prompter) const;
+    std::optional<FileStamp> find(const std::filesystem::path& path) const;
+
+private:
+    std::map<std::filesystem::path, FileStamp> m_stamps;
+};

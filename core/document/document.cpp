@@ -53,8 +53,14 @@ void Document::shutDown() {
     if (m_shutDown || m_programFolder.empty() || !m_settingsWritable)
         return;
     m_shutDown = true;
-    writeSettingsFile(settingsPath(), settings);
-    writeExtensionsFile(m_programFolder / kExtensionsFileName, state.extensions);
+    std::string error;
+    if (!writeSettingsFile(settingsPath(), settings, &error))
+        m_prompter->tell("Tessarand", "The settings could not be saved:\n" + error,
+                         PromptIcon::Exclamation);
+    error.clear();
+    if (!writeExtensionsFile(m_programFolder / kExtensionsFileName, state.extensions, &error))
+        m_prompter->tell("Tessarand", "The game extensions could not be saved:\n" + error,
+                         PromptIcon::Exclamation);
 }
 
 bool Document::selectMap(int n) {

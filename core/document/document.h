@@ -7,6 +7,7 @@
 
 #include "app/document_state.h"
 #include "app/settings.h"
+#include "common/file_stamp.h"
 #include "common/game_file_path.h"
 #include "common/prompter.h"
 #include "common/signal.h"
@@ -41,7 +42,7 @@ public:
     void startUp(const std::filesystem::path& programFolder,
                  const std::filesystem::path& userConfigFolder = {});
     // Writes the settings and the extension table back, once, unless the folder for them could
-    // not be made.
+    // not be made; tells the user when they cannot be written.
     void shutDown();
 
     Prompter& prompter() { return *m_prompter; }
@@ -73,6 +74,9 @@ public:
     SymbolImage symbols;
     BuiltinLevel builtinLevel;
     std::vector<uint8_t> builtinScreen;
+    // The game files as they were read or last written, for the question every save asks
+    // before replacing one that another program changed.
+    FileStampBook diskFiles;
     // Every edit of the map set is a step here; its clean point is the maps' saved state.
     UndoHistory mapHistory;
     // The same for the sound list (insert, remove, import).

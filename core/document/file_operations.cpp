@@ -8,6 +8,11 @@
 
 namespace {
 
+// The files a VGAGRAPH save replaces together.
+std::vector<std::filesystem::path> vgaPaths(const VgaFiles& files) {
+    return {files.graph.fullPath(), files.head.fullPath(), files.dictionary.fullPath()};
+}
+
 class MapLoadOperation : public FileOperation {
 public:
     MapLoadOperation(Document& document, const FileQuestions& questions, GameFilePath mapsPath,
@@ -16,8 +21,8 @@ public:
           m_mapheadPath(std::move(mapheadPath)) {}
 
     bool prepare() override {
-        return m_load.prepare(m_mapsPath, m_mapheadPath, mapFileOptionsFrom(m_doc.settings), m_doc.prompter(),
-                              m_questions.chooseMaphead);
+        return m_load.prepare(m_mapsPath, m_mapheadPath, mapFileOptionsFrom(m_doc.settings),
+                              m_doc.prompter(), m_questions.chooseMaphead);
     }
     JobResult run(JobContext& context) override { return m_load.run(context); }
     bool finish(JobResult result) override {
@@ -27,6 +32,8 @@ public:
         // The maps in memory are replaced only by a complete load; a failed one leaves them.
         if (!m_load.finish(result, m_doc.maps))
             return false;
+        m_doc.diskFiles.remember(m_load.fileStamps());
+        m_doc.state.setPartial(DataKind::Maps, !m_load.complete());
         m_doc.mapsReplaced();
         m_doc.setChanged(DataKind::Maps, false);
         m_doc.setLoaded(DataKind::Maps, true);
@@ -53,13 +60,20 @@ public:
         : m_doc(document), m_mapsPath(std::move(mapsPath)), m_mapheadPath(std::move(mapheadPath)) {}
 
     bool prepare() override {
-        return m_save.prepare(m_doc.maps, m_mapsPath, m_mapheadPath, mapFileOptionsFrom(m_doc.settings),
+        const GameFilePath head = m_mapheadPath ? *m_mapheadPath : m_mapsPath.sibling("MAPHEAD");
+        if (!m_doc.diskFiles.confirmOverwrite({m_mapsPath.fullPath(), head.fullPath()},
+                                              m_doc.prompter()))
+            return false;
+        return m_save.prepare(m_doc.maps, m_mapsPath, m_mapheadPath,
+                              mapFileOptionsFrom(m_doc.settings),
                               m_doc.prompter()) == MapSavePreparation::Ready;
     }
     JobResult run(JobContext& context) override { return m_save.run(context); }
     bool finish(JobResult result) override {
         if (!m_save.finish(result, m_doc.maps, m_doc.prompter()))
             return false;
+        m_doc.diskFiles.rememberAsWritten(m_mapsPath.fullPath());
+        m_doc.diskFiles.rememberAsWritten(m_save.mapheadPath().fullPath());
         m_doc.setChanged(DataKind::Maps, false);
         return true;
     }
@@ -86,6 +100,8 @@ public:
         if (!m_load.finish(result, m_doc.pageFile))
             return false;
         const DataKind kind = dataKindOfPage(m_load.kind());
+        m_doc.diskFiles.remember(m_load.fileStamp());
+        m_doc.state.setPartial(kind, !m_load.complete());
         if (kind == DataKind::Sounds)
             m_doc.soundsReplaced();
         const bool reload = m_doc.state.loaded(kind);
@@ -113,11 +129,15 @@ public:
         : m_doc(document),
           m_save(kind, path, document.pageFile, document.settings.spriteCompression) {}
 
-    bool prepare() override { return m_save.begin(m_doc.prompter()); }
+    bool prepare() override {
+        return m_doc.diskFiles.confirmOverwrite({m_save.path()}, m_doc.prompter()) &&
+               m_save.begin(m_doc.prompter());
+    }
     JobResult run(JobContext& context) override { return m_save.run(context); }
     bool finish(JobResult result) override {
         if (!m_save.finish(result, m_doc.pageFile, m_doc.prompter()))
             return false;
+        m_doc.diskFiles.rememberAsWritten(m_save.path());
         const DataKind kind = dataKindOfPage(m_save.kind());
         m_doc.setLocked(kind, false);
         m_doc.setChanged(kind, false);
@@ -125,9 +145,12 @@ public:
     }
     const char* operationName() const override {
         switch (m_save.kind()) {
-        case PageKind::Walls: return "CTessarandDlg::SaveTextures()";
-        case PageKind::Sprites: return "CTessarandDlg::SaveSprites()";
-        case PageKind::Sounds: return "CTessarandDlg::SaveSounds()";
+        case PageKind::Walls:
+            return "CTessarandDlg::SaveTextures()";
+        case PageKind::Sprites:
+            return "CTessarandDlg::SaveSprites()";
+        case PageKind::Sounds:
+            return "CTessarandDlg::SaveSounds()";
         }
         return "";
     }
@@ -156,11 +179,14 @@ public:
     bool finish(JobResult result) override {
         if (!finishVgaLoad(m_doc.graphics, m_doc.state, *m_job, result))
             return false;
+        m_doc.diskFiles.remember(m_job->stamps);
+        m_doc.diskFiles.remember(stampFile(m_job->files.dictionary.fullPath()));
         m_doc.lastVgaGraph = m_job->files.graph;
         m_doc.lastVgaHead = m_job->files.head;
         if (m_kind == VgaLoadKind::Complete || m_kind == VgaLoadKind::Screens)
             m_doc.screensReplaced();
-        for (DataKind kind : {DataKind::Graphics, DataKind::Fonts, DataKind::Tile8s, DataKind::Screens})
+        for (DataKind kind :
+             {DataKind::Graphics, DataKind::Fonts, DataKind::Tile8s, DataKind::Screens})
             m_doc.loadedChanged.notify(kind);
         return true;
     }
@@ -184,13 +210,19 @@ public:
         : m_doc(document), m_questions(questions), m_parts(parts), m_files(std::move(files)) {}
 
     bool prepare() override {
+        if (!m_doc.diskFiles.confirmOverwrite(vgaPaths(m_files), m_doc.prompter()))
+            return false;
         m_job = prepareVgaSave(m_doc.graphics, m_doc.state, m_parts, m_files, m_doc.prompter(),
                                m_questions.chooseVgaFile);
         return m_job.has_value();
     }
     JobResult run(JobContext& context) override { return runVgaSave(*m_job, context); }
     bool finish(JobResult result) override {
-        return finishVgaSave(*m_job, result, m_doc.state, m_doc.prompter());
+        if (!finishVgaSave(*m_job, result, m_doc.state, m_doc.prompter()))
+            return false;
+        for (const std::filesystem::path& path : vgaPaths(m_job->files))
+            m_doc.diskFiles.rememberAsWritten(path);
+        return true;
     }
     const char* operationName() const override { return "CTessarandDlg::SaveGraphics()"; }
     bool expected(JobResult) const override { return true; }
@@ -213,6 +245,9 @@ public:
 
     bool prepare() override {
         m_doc.setLoaded(DataKind::Music, false);
+        // Taken before reading, so that a change during the read counts as one.
+        m_stamps = {stampFile(m_audioData.fullPath()),
+                    stampFile(m_audioData.sibling("AUDIOHED").fullPath())};
         m_loaded = LoadMusic(m_doc.music, m_audioData, m_doc.prompter());
         m_doc.musicReplaced();
         return m_loaded;
@@ -222,6 +257,8 @@ public:
     bool finish(JobResult result) override {
         if (!m_loaded || result != JobResult::Success)
             return false;
+        m_doc.diskFiles.remember(m_stamps);
+        m_doc.state.setPartial(DataKind::Music, !m_doc.music.complete());
         m_doc.setLoaded(DataKind::Music, true);
         return true;
     }
@@ -232,6 +269,7 @@ public:
 private:
     Document& m_doc;
     GameFilePath m_audioData;
+    std::vector<FileStamp> m_stamps;
     bool m_loaded = false;
 };
 
@@ -248,12 +286,18 @@ public:
             m_doc.prompter().tell(operationName(), error, PromptIcon::Exclamation);
             return false;
         }
+        if (!m_doc.diskFiles.confirmOverwrite(
+                {m_audioData.fullPath(), m_audioData.sibling("AUDIOHED").fullPath()},
+                m_doc.prompter()))
+            return false;
         return m_save.prepare(m_doc.music, *chunks, m_audioData, m_doc.prompter());
     }
     JobResult run(JobContext& context) override { return m_save.run(context); }
     bool finish(JobResult result) override {
         if (!m_save.finish(result, m_doc.prompter()))
             return false;
+        m_doc.diskFiles.rememberAsWritten(m_save.audioData().fullPath());
+        m_doc.diskFiles.rememberAsWritten(m_save.audioHeader().fullPath());
         m_doc.setChanged(DataKind::Music, false);
         return true;
     }
@@ -271,9 +315,12 @@ private:
 
 DataKind dataKindOfPage(PageKind kind) {
     switch (kind) {
-    case PageKind::Walls: return DataKind::Walls;
-    case PageKind::Sprites: return DataKind::Sprites;
-    case PageKind::Sounds: return DataKind::Sounds;
+    case PageKind::Walls:
+        return DataKind::Walls;
+    case PageKind::Sprites:
+        return DataKind::Sprites;
+    case PageKind::Sounds:
+        return DataKind::Sounds;
     }
     return DataKind::Walls;
 }
@@ -321,7 +368,7 @@ std::unique_ptr<FileOperation> makeMusicSave(Document& document, const GameFileP
 bool runFileOperationHere(FileOperation& operation, ProgressSink& progress, Prompter& prompter) {
     if (!operation.prepare())
         return false;
-    JobResult result = runJobHere([&](JobContext& context) { return operation.run(context); },
-                                  progress, prompter);
+    JobResult result =
+        runJobHere([&](JobContext& context) { return operation.run(context); }, progress, prompter);
     return operation.finish(result);
 }

@@ -9,33 +9,80 @@ bool wanted(const Document& document, DataKind kind, SavePlanKind plan) {
                                          : document.state.loaded(kind);
 }
 
+const char* kindName(DataKind kind) {
+    switch (kind) {
+    case DataKind::Maps:
+        return "maps";
+    case DataKind::Walls:
+        return "walls";
+    case DataKind::Sprites:
+        return "sprites";
+    case DataKind::Sounds:
+        return "sounds";
+    case DataKind::Graphics:
+        return "graphics";
+    case DataKind::Fonts:
+        return "fonts";
+    case DataKind::Tile8s:
+        return "tile8s";
+    case DataKind::Screens:
+        return "screens";
+    case DataKind::Music:
+        return "music";
+    }
+    return "";
+}
+
 } // namespace
 
 std::vector<std::unique_ptr<FileOperation>> planSaves(Document& document,
                                                       const FileQuestions& questions,
-                                                      SavePlanKind plan) {
+                                                      SavePlanKind plan,
+                                                      std::vector<DataKind>* skipped) {
+    // A partial kind is left out, and named when it would have been written.
+    auto take = [&](DataKind kind, bool wantedNow) {
+        if (wantedNow && document.state.partial(kind)) {
+            if (skipped)
+                skipped->push_back(kind);
+            return false;
+        }
+        return wantedNow;
+    };
     std::vector<std::unique_ptr<FileOperation>> saves;
-    if (wanted(document, DataKind::Maps, plan))
-        saves.push_back(makeMapSave(document, document.maps.lastMapsPath(),
-                                    document.maps.lastMapheadPath()));
+    if (take(DataKind::Maps, wanted(document, DataKind::Maps, plan)))
+        saves.push_back(
+            makeMapSave(document, document.maps.lastMapsPath(), document.maps.lastMapheadPath()));
     for (PageKind kind : {PageKind::Walls, PageKind::Sprites, PageKind::Sounds}) {
+        const DataKind dataKind = dataKindOfPage(kind);
         const bool loaded = document.pageFile.isLoaded(kind);
-        if (plan == SavePlanKind::CompressAll ? loaded : document.state.changed(dataKindOfPage(kind)))
+        if (take(dataKind,
+                 plan == SavePlanKind::CompressAll ? loaded : document.state.changed(dataKind)))
             saves.push_back(makePageSave(document, kind, document.pageFile.lastPath[size_t(kind)]));
     }
-    VgaPartSet parts = vgaPartsToSave(document.state, /*onlyChanged*/ plan == SavePlanKind::SaveAll);
+    VgaPartSet parts =
+        vgaPartsToSave(document.state, /*onlyChanged*/ plan == SavePlanKind::SaveAll);
+    for (VgaPart part : kVgaSaveOrder)
+        parts.set(part, take(dataKindOf(part), parts.has(part)));
     if (parts.any())
-        saves.push_back(makeVgaSave(document, questions, parts,
-                                    VgaFiles::forGraphAndHead(document.lastVgaGraph,
-                                                              document.lastVgaHead)));
-    if (plan == SavePlanKind::SaveAll && document.state.changed(DataKind::Music))
+        saves.push_back(
+            makeVgaSave(document, questions, parts,
+                        VgaFiles::forGraphAndHead(document.lastVgaGraph, document.lastVgaHead)));
+    if (plan == SavePlanKind::SaveAll &&
+        take(DataKind::Music, document.state.changed(DataKind::Music)))
         saves.push_back(makeMusicSave(document, document.music.audioData()));
     return saves;
 }
 
-std::vector<std::unique_ptr<FileOperation>> planLoads(Document& document,
-                                                      const FileQuestions& questions,
-                                                      const LoadAllSelection& selection) {
+std::string partialKindsSkippedText(const std::vector<DataKind>& skipped) {
+    std::string names;
+    for (DataKind kind : skipped)
+        names += (names.empty() ? "" : ", ") + std::string(kindName(kind));
+    return "Not written, because their files could not be read whole when they were loaded: " +
+           names + ".\nSave such a kind on its own if you want to keep what was read.";
+}
+
+std::vector<std::unique_ptr<FileOperation>>
+planLoads(Document& document, const FileQuestions& questions, const LoadAllSelection& selection) {
     std::vector<std::unique_ptr<FileOperation>> loads;
     if (selection.vgaDict)
         LoadHuffman(document.graphics.dictionary(), selection.vgaDict->fullPath(),

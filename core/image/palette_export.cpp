@@ -1,7 +1,7 @@
 #include "image/palette_export.h"
 
+#include "common/file_io.h"
 #include "common/game_file_path.h"
-#include "common/safe_write.h"
 
 #include <cstdio>
 
@@ -11,6 +11,21 @@ std::string entryText(const char* format, const Rgb& c) {
     char text[32];
     std::snprintf(text, sizeof text, format, c.r >> 2, c.g >> 2, c.b >> 2);
     return text;
+}
+
+// Source files get the line ends of the system they are written on.
+Bytes textFileBytes(const std::string& text) {
+#ifdef _WIN32
+    Bytes out;
+    for (char c : text) {
+        if (c == '\n')
+            out.push_back('\r');
+        out.push_back(uint8_t(c));
+    }
+    return out;
+#else
+    return Bytes(text.begin(), text.end());
+#endif
 }
 
 } // namespace
@@ -40,8 +55,7 @@ bool exportPalette(const std::filesystem::path& path, const Palette& palette, Pr
     const bool wolf4sdl = equalsIgnoringCase(extension, ".inc");
     const std::string text =
         wolf4sdl ? paletteAsWolf4sdlInclude(palette) : paletteAsGameSource(palette);
-    const ByteView bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    if (!writeFileSafely(path, bytes)) {
+    if (!writeWholeFile(path, textFileBytes(text))) {
         prompter.tell("Palette export...", "Unable to create palette file:\n" + path.string(),
                       PromptIcon::Exclamation);
         return false;

@@ -227,6 +227,18 @@ JobResult MapLoad::run(JobContext& context) {
     context.range(count);
     context.position(0);
 
+    // Each map needs a header of its own in the file; a MAPHEAD that points more maps into it
+    // than that does not belong to it, and is refused before planes are made for them.
+    const auto listed = std::count_if(offsets.begin(), offsets.begin() + count, [&](int32_t at) {
+        return at >= 0 && size_t(at) + kMapHeaderSize <= file.size();
+    });
+    if (size_t(listed) * kMapHeaderSize > file.size()) {
+        prompter.tell("Tessarand", "The map header lists " + std::to_string(listed) +
+                                       " maps, more than the " + std::to_string(file.size()) +
+                                       " bytes of " + m_mapsPath.fileName() + " can hold.");
+        return JobResult::Failure;
+    }
+
     const MapFileFlags flags = recogniseMapSignature(file);
     maps.setThirdPlaneEnabled(flags.thirdPlane);
     maps.setFeatureFlagsEnabled(flags.featureFlags);
@@ -240,12 +252,13 @@ JobResult MapLoad::run(JobContext& context) {
         context.count(i + 1, count);
         context.position(i + 1);
         const int32_t offset = offsets[size_t(i)];
-        if (offset < 0)
-            continue;
-        if (size_t(offset) + kMapHeaderSize > file.size()) {
+        if (offset >= 0 && size_t(offset) + kMapHeaderSize > file.size()) {
             lostFrom = i;
             break;
         }
+        maps.setOffset(i, offset);
+        if (offset < 0)
+            continue;
         MapHeader header = MapHeader::fromBytes(file.subspan(size_t(offset), kMapHeaderSize));
         header.nameTerminator = 0;
         maps.setHighestMapIndex(i);

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
-#include <thread>
+#include <set>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -152,13 +154,95 @@ TEST(CliSafety, CutFilesFailTheRunAndAreNotWritten) {
                   1)
             << c.file << "\n"
             << text;
-        if (c.notWritten)
+        if (c.notWritten) {
             EXPECT_FALSE(fs::exists(out / c.notWritten)) << c.file;
+        }
     }
 }
 
-// compress-all killed at many moments of its run: every name in OUTDIR holds either the file
-// that was there before or the whole new one.
+namespace {
+
+// The system calls by which a run changes files: creating, writing, flushing, linking, renaming
+// and removing them.
+bool changesFiles(const __ptrace_syscall_info& call) {
+    if (call.op != PTRACE_SYSCALL_INFO_ENTRY)
+        return false;
+    switch (call.entry.nr) {
+    case SYS_openat:
+        return (call.entry.args[2] & O_CREAT) != 0;
+    case SYS_write:
+    case SYS_pwrite64:
+    case SYS_fsync:
+    case SYS_fdatasync:
+    case SYS_rename:
+    case SYS_renameat:
+    case SYS_renameat2:
+    case SYS_link:
+    case SYS_linkat:
+    case SYS_unlink:
+    case SYS_unlinkat:
+        return true;
+    default:
+        return false;
+    }
+}
+
+enum class RunEnd { Killed, Finished, Failed, NoTracing };
+
+// Runs the program and kills it with SIGKILL as it enters its step-th call that changes a file;
+// Finished when it ended before that.
+RunEnd runUntilStep(const std::vector<std::string>& arguments, int step) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return RunEnd::Failed;
+    if (child == 0) {
+        freopen("/dev/null", "w", stderr);
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(126);
+        raise(SIGSTOP);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status))
+        return RunEnd::NoTracing;
+    ptrace(PTRACE_SETOPTIONS, child, nullptr,
+           PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+    int seen = 0;
+    int signal = 0;
+    for (;;) {
+        if (ptrace(PTRACE_SYSCALL, child, nullptr, signal) != 0)
+            return RunEnd::Failed;
+        signal = 0;
+        waitpid(child, &status, 0);
+        if (WIFEXITED(status))
+            return WEXITSTATUS(status) == 0 ? RunEnd::Finished : RunEnd::Failed;
+        if (WIFSIGNALED(status) || !WIFSTOPPED(status))
+            return RunEnd::Failed;
+        if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+            __ptrace_syscall_info call{};
+            ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof call, &call);
+            if (changesFiles(call) && ++seen == step) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                return WIFSIGNALED(status) ? RunEnd::Killed : RunEnd::Failed;
+            }
+        } else if (WSTOPSIG(status) != SIGTRAP) {
+            signal = WSTOPSIG(status); // the program's own signals go through
+        }
+    }
+}
+
+} // namespace
+
+// compress-all killed as it enters each of the calls by which it changes a file, one run per
+// call until a run ends by itself: every name in OUTDIR holds either the file that was there
+// before or the whole new one.
 TEST(CliSafety, KilledCompressAllLeavesEveryFileWholeOldOrWholeNew) {
     REQUIRE_GAME_DATA();
     if (!haveCli())
@@ -173,9 +257,7 @@ TEST(CliSafety, KilledCompressAllLeavesEveryFileWholeOldOrWholeNew) {
     for (const char* name : {"VGAGRAPH.WL1", "VGAHEAD.WL1"})
         fs::copy_file(testdata::gameDataDir() / name, oldDir / name,
                       fs::copy_options::overwrite_existing);
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(runCli("compress-all " + data + " " + quoted(newDir.path())), 0);
-    const auto runTime = std::chrono::steady_clock::now() - start;
     const std::map<std::string, Bytes> oldFiles = filesIn(oldDir.path());
     const std::map<std::string, Bytes> newFiles = filesIn(newDir.path());
     ASSERT_EQ(oldFiles.size(), 6u);
@@ -184,41 +266,43 @@ TEST(CliSafety, KilledCompressAllLeavesEveryFileWholeOldOrWholeNew) {
         differing += oldFiles.at(name) != bytes;
     ASSERT_GE(differing, 5); // all but VGADICT, which no save changes
 
-    constexpr int kPoints = 24;
-    int killed = 0;
+    int killed = 0, killedWithTmp = 0;
     std::set<int> newCounts;
-    for (int point = 0; point < kPoints; ++point) {
+    for (int step = 1; step < 1000; ++step) {
         testdata::TempDir out;
         for (const auto& [name, bytes] : oldFiles)
             ASSERT_TRUE(writeWholeFile(out / name, bytes));
         for (const auto& [name, bytes] : oldFiles)
             fs::remove(out / (name + ".bak"));
-        const std::string binary = testdata::cliBinary().string();
-        const std::string folder = testdata::gameDataDir().string();
-        const std::string target = out.path().string();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            freopen("/dev/null", "w", stderr);
-            execl(binary.c_str(), binary.c_str(), "compress-all", folder.c_str(), target.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::this_thread::sleep_for(runTime * (point + 1) / (kPoints + 2));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        killed += WIFSIGNALED(status);
+        const RunEnd end = runUntilStep({testdata::cliBinary().string(), "compress-all",
+                                         testdata::gameDataDir().string(), out.path().string()},
+                                        step);
+        if (end == RunEnd::NoTracing)
+            GTEST_SKIP() << "this system does not let a test trace its child";
+        ASSERT_NE(end, RunEnd::Failed) << "step " << step;
         int newOnes = 0;
         for (const auto& [name, bytes] : newFiles) {
             const std::optional<Bytes> now = readWholeFile(out / name);
-            ASSERT_TRUE(now) << name << " at point " << point;
+            ASSERT_TRUE(now) << name << " at step " << step;
             const bool isNew = *now == bytes;
-            EXPECT_TRUE(isNew || *now == oldFiles.at(name)) << name << " at point " << point;
+            EXPECT_TRUE(isNew || *now == oldFiles.at(name)) << name << " at step " << step;
             newOnes += isNew;
         }
         newCounts.insert(newOnes);
+        if (end == RunEnd::Finished) {
+            EXPECT_EQ(newOnes, 6);
+            break;
+        }
+        ++killed;
+        for (const auto& entry : fs::directory_iterator(out.path()))
+            if (entry.path().extension() == ".tmp") {
+                ++killedWithTmp;
+                break;
+            }
     }
-    EXPECT_GT(killed, kPoints / 2);
-    EXPECT_GE(newCounts.size(), 2u); // the kills met the run at different steps
+    // The kills met the run all along: while ".tmp" files were written and between the
+    // replacement of one file and the next.
+    EXPECT_GE(killed, 30);
+    EXPECT_GE(killedWithTmp, 20);
+    EXPECT_EQ(newCounts.size(), size_t(differing + 1)); // 0 .. every changed file new
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -238,4 +241,58 @@ TEST(SafeWrite, AFailedWriteFreesItsTmpAndSaysWhy) {
     std::string error;
     EXPECT_FALSE(writer.commit(&error));
     EXPECT_EQ(contents(file), "old");
+}
+
+namespace {
+
+// A small file system of its own, where the test may mount one (as root); removed at the end.
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& at, const char* options) : m_at(at) {
+        fs::create_directories(at);
+        if (geteuid() == 0)
+            m_mounted = mount("tmpfs", at.c_str(), "tmpfs", 0, options) == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted)
+            umount2(m_at.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    bool makeReadOnly() {
+        return mount("tmpfs", m_at.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    fs::path m_at;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+// The real thing rather than the fault hook: a disk that fills up during the save and a folder
+// that cannot be written. The old file stays whole, the reason is given, and space is freed.
+TEST(SafeWrite, AFullDiskAndAReadOnlyFolderKeepTheOldFile) {
+    testdata::TempDir dir;
+    SmallDisk disk(dir / "disk", "size=64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    const fs::path file = dir / "disk" / "VSWAP.WL6";
+    const Bytes old(40000, 1);
+    ASSERT_TRUE(writeFileSafely(file, old));
+
+    std::string error;
+    EXPECT_FALSE(writeFileSafely(file, Bytes(40000, 2), &error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_EQ(readWholeFile(file), old);
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp")); // the space is given back
+    // A smaller file still fits beside the old one.
+    ASSERT_TRUE(writeFileSafely(file, Bytes(10000, 3), &error)) << error;
+    EXPECT_EQ(readWholeFile(file.string() + ".bak"), old);
+
+    ASSERT_TRUE(disk.makeReadOnly());
+    error.clear();
+    EXPECT_FALSE(writeFileSafely(file, Bytes(10, 4), &error));
+    EXPECT_NE(error.find("Read-only file system"), std::string::npos) << error;
+    EXPECT_NE(error.find(file.string() + ".tmp"), std::string::npos) << error;
+    EXPECT_EQ(readWholeFile(file), Bytes(10000, 3));
 }

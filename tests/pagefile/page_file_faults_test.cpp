@@ -59,12 +59,13 @@ TEST(PageFileFaults, EveryFailurePointKeepsTheOldFileAndTheNextSaveWorks) {
                 PageFile again;
                 ASSERT_EQ(loadPageFileKind(again, kind, path, prompter, progress),
                           JobResult::Success);
-                if (kind == PageKind::Walls)
+                if (kind == PageKind::Walls) {
                     EXPECT_EQ(again.walls.block, memory.walls.block);
-                if (kind == PageKind::Sprites)
+                } else if (kind == PageKind::Sprites) {
                     EXPECT_EQ(again.sprites.images, memory.sprites.images);
-                if (kind == PageKind::Sounds)
+                } else {
                     EXPECT_EQ(again.sounds.sounds, memory.sounds.sounds);
+                }
             }
             EXPECT_GE(fired, 1);
         }

@@ -220,10 +220,8 @@ void CLoadSaveController::LoadAllFiles(const LoadAllSelection& selection, bool c
         runLoad(std::move(load));
     m_doc.state.loadAllUsed = true;
     m_toolbar.updateSaveButtons();
-    if (!compressAll)
-        return;
-    for (auto& save : planSaves(m_doc, questions(), SavePlanKind::CompressAll))
-        run(*save);
+    if (compressAll)
+        runSavePlan(SavePlanKind::CompressAll);
 }
 
 bool CLoadSaveController::LoadAllFromFolder(const QString& folder, const QString& extension) {
@@ -280,8 +278,16 @@ void CLoadSaveController::SaveAll() {
     if (!m_doc.state.loadAllUsed)
         return;
     m_beforeSettingsUsed();
-    for (auto& save : planSaves(m_doc, questions(), SavePlanKind::SaveAll))
+    runSavePlan(SavePlanKind::SaveAll);
+}
+
+void CLoadSaveController::runSavePlan(SavePlanKind plan) {
+    std::vector<DataKind> skipped;
+    for (auto& save : planSaves(m_doc, questions(), plan, &skipped))
         run(*save);
+    if (!skipped.empty())
+        m_doc.prompter().tell("Tessarand", partialKindsSkippedText(skipped),
+                              PromptIcon::Exclamation);
 }
 
 bool CLoadSaveController::pageCommand(int commandId) {

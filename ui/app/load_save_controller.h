@@ -19,6 +19,7 @@ class CMainToolbar;
 class CProgressDlg;
 class Document;
 class FileOperation;
+enum class SavePlanKind;
 struct FileQuestions;
 struct FileDialogRequest;
 
@@ -81,6 +82,8 @@ private:
     // The operation's whole road; true when the document took its result.
     bool run(FileOperation& operation);
     bool runLoad(std::unique_ptr<FileOperation> operation);
+    // Save All or Compress all; kinds whose load was partial are named, not written.
+    void runSavePlan(SavePlanKind plan);
     // Every load of a single kind ends the Load All session.
     void beginSingleKindLoad();
     void setStandardPath(const QString& folder);
