@@ -174,7 +174,8 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     seeds["vgaset_fuzz"] = {vgaSet};
     ScreenBlock block(3, 2);
     block.cells.assign(12, 0x4E);
-    seeds["screens_fuzz"] = {withChoice(0, encodeScreenClip(block)), withChoice(1, Bytes(4000, 0xB1))};
+    seeds["screens_fuzz"] = {withChoice(0, encodeScreenClip(block)),
+                             withChoice(1, Bytes(4000, 0xB1))};
 
     const Bytes pageFile = smallPageFile();
     Bytes shape = CompressShapeSimple(Bytes(kLowResBytes, 4), kLowResSide);
@@ -217,7 +218,7 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     rebuild.insert(rebuild.end(), song.begin(), song.end());
     seeds["music_fuzz"] = {withChoice(0, song), music, withChoice(2, song), rebuild};
 
-    // import_fuzz: choice % 6 picks the reader (0 BMP into an image, 1 palette, 2 screen,
+    // import_fuzz: choice % 6 picks the reader (0 BMP or PNG into an image, 1 palette, 2 screen,
     // 3 WAV, 4 and 5 songs with choice * 4 bytes of AUDIOHED); 0x80 picks the BMP palette.
     Bytes screen(kScreenCellBytes);
     for (size_t i = 0; i < screen.size(); ++i)
@@ -233,9 +234,13 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     for (int i = 0; i < 3; ++i)
         songsWriter.u32(uint32_t(longSong.size()));
     songs.insert(songs.end(), longSong.begin(), longSong.end());
-    seeds["import_fuzz"] = {withChoice(0, bmp),          withChoice(132, bmp),
+    seeds["import_fuzz"] = {withChoice(0, bmp),
+                            withChoice(192, encodePng8(image, palette)),
+                            withChoice(132, bmp),
                             withChoice(1, paletteToBytes(palette)),
-                            withChoice(133, bmp),        withChoice(2, screen),
-                            withChoice(3, encodeWav8(Bytes{128, 140, 120}, 7042)), songs};
+                            withChoice(133, bmp),
+                            withChoice(2, screen),
+                            withChoice(3, encodeWav8(Bytes{128, 140, 120}, 7042)),
+                            songs};
     return seeds;
 }
