@@ -113,10 +113,14 @@ bool exportNumbered(CliContext& context, const std::filesystem::path& folder, si
                     const std::function<std::string(size_t)>& name,
                     const std::function<std::optional<Bytes>(size_t)>& encode);
 
-// The maps of the chosen extension. Nothing when the folder has no map file (*failed false) or
-// they could not be read whole (the loader has printed why; *failed true).
+// The maps of the chosen extension. Nothing, after a message, when the folder has no map file
+// or they could not be read whole.
 class MapSet;
-std::unique_ptr<MapSet> loadSelectedMaps(CliContext& context, bool* failed);
+std::unique_ptr<MapSet> loadSelectedMaps(CliContext& context);
+// The names, symbols and object information of the chosen extension's map-object folder.
+class TileVocabulary;
+class SymbolImage;
+void loadSelectedMapObjects(CliContext& context, TileVocabulary& vocabulary, SymbolImage& symbols);
 
 // Image exports write BMP or, with --image-format png, PNG.
 std::string imageExtension(const CliContext& context);

@@ -12,9 +12,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The names, symbols and object information of the chosen extension's map-object folder.
 void loadSelectedMapObjects(CliContext& context, TileVocabulary& vocabulary, SymbolImage& symbols) {
     ExtensionTable table =
         readExtensionsFile(context.programFolder / kExtensionsFileName, context.prompter);
@@ -23,6 +20,8 @@ void loadSelectedMapObjects(CliContext& context, TileVocabulary& vocabulary, Sym
     loadMapObjects(mapObjectFolderPath(context.programFolder, folder), vocabulary, symbols,
                    context.prompter);
 }
+
+namespace {
 
 int renderMapCommand(CliContext& context, const std::vector<std::string>& positional) {
     if (positional.size() != 3) {
@@ -48,13 +47,9 @@ int renderMapCommand(CliContext& context, const std::vector<std::string>& positi
         return kExitUsage;
     }
 
-    bool failed = false;
-    std::unique_ptr<MapSet> maps = loadSelectedMaps(context, &failed);
-    if (!maps) {
-        if (!failed)
-            std::fprintf(stderr, "tessarand-cli: the folder has no maps\n");
+    std::unique_ptr<MapSet> maps = loadSelectedMaps(context);
+    if (!maps)
         return kExitDataError;
-    }
     if (!maps->hasMap(int(*index))) {
         std::fprintf(stderr, "tessarand-cli: there is no map %zu (maps 0 to %d)\n", *index,
                      maps->highestMapIndex());

@@ -90,6 +90,11 @@ CliRegistration registration(KindHandler{"maps", mapsInfo, exportMaps, compressM
 
 } // namespace
 
-std::unique_ptr<MapSet> loadSelectedMaps(CliContext& context, bool* failed) {
-    return loadMaps(context, mapOptions(context), failed);
+std::unique_ptr<MapSet> loadSelectedMaps(CliContext& context) {
+    bool failed = false;
+    std::unique_ptr<MapSet> maps = loadMaps(context, mapOptions(context), &failed);
+    // A failed load has printed why.
+    if (!maps && !failed)
+        std::fprintf(stderr, "tessarand-cli: the folder has no maps\n");
+    return maps;
 }

@@ -4,6 +4,7 @@
 #include "common/prompter.h"
 #include "image/bmp.h"
 #include "image/png_write.h"
+#include "level/map_clip.h"
 #include "maps/map_exchange.h"
 #include "maps/map_files.h"
 #include "maps/map_set.h"
@@ -151,9 +152,13 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     std::optional<Bytes> rlew =
         encodePlane(plane, 0xABCD, false, CarmackMode::Compatible, CarmackTags{});
     const auto [mapHead, mapData] = mapFiles();
-    seeds["maps_fuzz"] = {withChoice(0, *carmack), withChoice(1, *rlew),
-                          withChoice(2, encodeMapExchange(oneMapSet(), 0)), withChoice(3, mapData),
-                          withChoice(4, ByteView(*carmack).subspan(2))};
+    seeds["maps_fuzz"] = {
+        withChoice(0, *carmack),
+        withChoice(1, *rlew),
+        withChoice(2, encodeMapExchange(oneMapSet(), 0)),
+        withChoice(3, mapData),
+        withChoice(4, ByteView(*carmack).subspan(2)),
+        withChoice(5, encodeMapClip(copyMapBlock({samplePlane(), samplePlane()}, {1, 2, 3, 4})))};
     Bytes set = withChoice(uint8_t(mapHead.size()), mapHead);
     set.insert(set.end(), mapData.begin(), mapData.end());
     seeds["mapset_fuzz"] = {set};
@@ -169,7 +174,8 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     seeds["vgaset_fuzz"] = {vgaSet};
     ScreenBlock block(3, 2);
     block.cells.assign(12, 0x4E);
-    seeds["screens_fuzz"] = {withChoice(0, encodeScreenClip(block)), withChoice(1, Bytes(4000, 0xB1))};
+    seeds["screens_fuzz"] = {withChoice(0, encodeScreenClip(block)),
+                             withChoice(1, Bytes(4000, 0xB1))};
 
     const Bytes pageFile = smallPageFile();
     Bytes shape = CompressShapeSimple(Bytes(kLowResBytes, 4), kLowResSide);
@@ -190,7 +196,8 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
         withChoice(0, text("WL6 wolf3d Wolfenstein\nSOD spear Spear\n")),
         withChoice(1, text("[Global]\nTooltips=1\nLastExtension=WL1\n[Maps]\nFARTAG=A8\n")),
         withChoice(2, text("[WALLS]\n1=Grey stone\n[OBJECTS]\n23=Puddle\n")),
-        withChoice(3, text("0 2 Demo\n1 3 Puddle\n"))};
+        withChoice(3, text("0 2 Demo\n1 3 Puddle\n")),
+        withChoice(4, text("statics = 1000\nactors = 250 # larger tables\n"))};
 
     Bytes song;
     ByteWriter songWriter(song);
@@ -211,7 +218,7 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     rebuild.insert(rebuild.end(), song.begin(), song.end());
     seeds["music_fuzz"] = {withChoice(0, song), music, withChoice(2, song), rebuild};
 
-    // import_fuzz: choice % 6 picks the reader (0 BMP into an image, 1 palette, 2 screen,
+    // import_fuzz: choice % 6 picks the reader (0 BMP or PNG into an image, 1 palette, 2 screen,
     // 3 WAV, 4 and 5 songs with choice * 4 bytes of AUDIOHED); 0x80 picks the BMP palette.
     Bytes screen(kScreenCellBytes);
     for (size_t i = 0; i < screen.size(); ++i)
@@ -227,9 +234,13 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     for (int i = 0; i < 3; ++i)
         songsWriter.u32(uint32_t(longSong.size()));
     songs.insert(songs.end(), longSong.begin(), longSong.end());
-    seeds["import_fuzz"] = {withChoice(0, bmp),          withChoice(132, bmp),
+    seeds["import_fuzz"] = {withChoice(0, bmp),
+                            withChoice(192, encodePng8(image, palette)),
+                            withChoice(132, bmp),
                             withChoice(1, paletteToBytes(palette)),
-                            withChoice(133, bmp),        withChoice(2, screen),
-                            withChoice(3, encodeWav8(Bytes{128, 140, 120}, 7042)), songs};
+                            withChoice(133, bmp),
+                            withChoice(2, screen),
+                            withChoice(3, encodeWav8(Bytes{128, 140, 120}, 7042)),
+                            songs};
     return seeds;
 }

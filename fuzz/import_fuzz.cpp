@@ -1,10 +1,10 @@
-// The readers of files the user imports: BMP pictures into an image (resampled and copied),
-// palettes (".pal" or a BMP's colour table), ".SCR" text screens, WAV sounds, and the songs of
-// AUDIOT with AUDIOHED. The first byte picks the reader; for the songs it is also the length of
-// AUDIOHED.
+// The readers of files the user imports: BMP and PNG pictures into an image (resampled and
+// copied), palettes (".pal" or a BMP's colour table), ".SCR" text screens, WAV sounds, and the
+// songs of AUDIOT with AUDIOHED. The first byte picks the reader; for the songs it is also the
+// length of AUDIOHED.
 #include "fuzz_input.h"
-#include "image/bmp_import.h"
 #include "image/palette_files.h"
+#include "image/picture_import.h"
 #include "music/music_archive.h"
 #include "pagefile/wav.h"
 #include "vgagraph/text_screen.h"
@@ -16,17 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     switch (input.choice % 6) {
     case 0: {
         // Both ways of fitting a picture into an image; small targets keep the runs quick, and
-        // a width unlike the height keeps the two scales apart.
-        std::optional<BmpPicture> picture = parseBmp(Bytes(input.data.begin(), input.data.end()));
-        if (!picture || !picture->supportedDepth())
+        // a width unlike the height keeps the two scales apart. BMP or PNG by the first bytes.
+        NullProgress progress;
+        JobContext context(progress, prompter);
+        std::unique_ptr<PictureSource> picture =
+            openPictureForImport(putScratchFile("in.pic", input.data), context);
+        if (!picture)
             break;
         static NearestColorCache cache;
         cache.prepare(palette);
-        NullProgress progress;
-        JobContext context(progress, prompter);
         const int width = input.choice & 0x80 ? 13 : 8, height = input.choice & 0x40 ? 5 : 8;
-        resampleBmp(*picture, width, height, cache, context);
-        copyBmp(*picture, width, height, palette, cache, context);
+        resamplePicture(*picture, width, height, cache, context);
+        copyPicture(*picture, width, height, palette, cache, context);
         break;
     }
     case 1:

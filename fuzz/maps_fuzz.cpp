@@ -1,4 +1,5 @@
 #include "fuzz_input.h"
+#include "level/map_clip.h"
 #include "maps/carmack.h"
 #include "maps/header_restore.h"
 #include "maps/map_exchange.h"
@@ -8,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     FuzzInput input(bytes, size);
     RecordingPrompter prompter;
     std::vector<uint16_t> plane(kPlaneCodes);
-    switch (input.choice % 5) {
+    switch (input.choice % 6) {
     case 0:
         decodePlane(input.data, plane, 0xABCD, true, CarmackTags{});
         break;
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
     case 3:
         restoreMapOffsets(input.data);
+        break;
+    case 5:
+        decodeMapClip(input.data);
         break;
     default:
         ExpandCarmack(input.data, plane, input.choice * 64u, CarmackTags{});

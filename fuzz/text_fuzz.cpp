@@ -1,6 +1,7 @@
 #include "app/extensions.h"
 #include "app/settings.h"
 #include "fuzz_input.h"
+#include "level/engine_limits.h"
 #include "level/lists_file.h"
 #include "level/sprinfo_file.h"
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // Built once: its 65536 tile records cost more than any read; each read overwrites what it
     // touches.
     static TileVocabulary vocabulary;
-    switch (input.choice % 4) {
+    switch (input.choice % 5) {
     case 0:
         parseExtensions(text, prompter);
         break;
@@ -25,9 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         readListsFile(in, vocabulary, prompter);
         break;
     }
-    default: {
+    case 3: {
         std::istringstream in(text);
         readSprinfoFile(in, vocabulary, prompter);
+        break;
+    }
+    default: {
+        std::istringstream in(text);
+        readEngineLimits(in, vocabulary.limits);
         break;
     }
     }

@@ -31,17 +31,18 @@ private:
     bool m_wasLoaded;
 };
 
+// While the map is deleted its planes live here, moved, not copied.
 class DeleteMapCommand : public UndoCommand {
 public:
-    DeleteMapCommand(Document& document, int index)
-        : m_doc(document), m_index(index), m_content(document.maps.content(index)) {}
+    DeleteMapCommand(Document& document, int index) : m_doc(document), m_index(index) {}
 
     void apply() override {
-        m_doc.maps.removeMap(m_index);
+        m_content = m_doc.maps.takeMap(m_index);
         m_doc.selectMap(std::min(m_index, m_doc.maps.highestMapIndex()));
     }
     void revert() override {
-        m_doc.maps.insertMap(m_index, m_content);
+        m_doc.maps.insertMap(m_index, std::move(m_content));
+        m_content = MapContent();
         m_doc.selectMap(m_index);
     }
     std::string name() const override { return "Delete map"; }

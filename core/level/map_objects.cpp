@@ -21,6 +21,20 @@ std::optional<fs::path> findInFolder(const fs::path& folder, const std::string& 
     return findFileIgnoringCase(folder, name);
 }
 
+// limits.txt is optional: without it the original engine's limits stand.
+void readFolderLimits(const fs::path& folder, EngineLimits& limits, Prompter& prompter) {
+    std::optional<fs::path> path = findInFolder(folder, kLimitsFileName);
+    if (!path)
+        return;
+    std::ifstream in(*path, std::ios::binary);
+    const std::vector<int> refused = readEngineLimits(in, limits);
+    if (!refused.empty())
+        prompter.tell("Tessarand: limits.txt not understood!",
+                      "Line " + std::to_string(refused.front()) +
+                          " of limits.txt is not understood; the default limit stands for it.",
+                      PromptIcon::Exclamation);
+}
+
 } // namespace
 
 fs::path mapObjectFolderPath(const fs::path& programFolder, const std::string& folderName) {
@@ -79,6 +93,8 @@ MapObjectsLoadResult loadMapObjects(const fs::path& folder, TileVocabulary& voca
         symbols = std::move(*picture);
         result.symbolsLoaded = true;
     }
+
+    readFolderLimits(folder, vocabulary.limits, prompter);
 
     std::optional<fs::path> sprinfoPath = findInFolder(folder, kSprinfoFileName);
     std::ifstream sprinfo;

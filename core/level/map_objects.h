@@ -1,6 +1,6 @@
 #pragma once
-// Loading a map-object folder (MapObjects/<game> next to the program): Lists.txt, symbols.bmp
-// and sprinfo.txt, in that order, into the tile vocabulary and the symbols picture.
+// Loading a map-object folder (MapObjects/<game> next to the program): Lists.txt, symbols.bmp,
+// limits.txt and sprinfo.txt, in that order, into the tile vocabulary and the symbols picture.
 
 #include "common/prompter.h"
 #include "level/symbol_image.h"
@@ -39,6 +39,8 @@ std::optional<SymbolImage> loadFolderSymbols(const std::filesystem::path& folder
 //   "Tessarand: Lists.txt not available!" and empty code lists;
 // - symbols.bmp; on failure "The symbols for walls/objects/floors won't be correct!" titled
 //   "Tessarand: Symbols.bmp not available!" and the picture stays as it was;
+// - limits.txt when the folder has one (the engine's limits for this game; see
+//   level/engine_limits.h), a line it does not understand named in a message;
 // - sprinfo.txt; missing: "3DEdit won't be able to display the objects correctly!" titled
 //   "Tessarand: SprInfo.txt not available!" and the object information stays as it was, without
 //   defaults. Otherwise the object information is cleared, read, and the defaults for doors,

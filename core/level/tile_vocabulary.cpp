@@ -82,6 +82,7 @@ void TileVocabulary::clearDefinitions() {
     doors.clear();
     pushwalls.clear();
     floors.clear();
+    limits = EngineLimits();
 }
 
 void TileVocabulary::clearCodeLists() {

@@ -3,6 +3,8 @@
 // object information, doors and pushwalls of sprinfo.txt, and the floor codes. One instance
 // lives as long as the program and is refilled whenever a map-object folder is loaded.
 
+#include "level/engine_limits.h"
+
 #include <array>
 #include <bitset>
 #include <cstddef>
@@ -160,8 +162,10 @@ public:
     TileInfoTable tileInfo;
     DoorTable doors;
     PushwallSet pushwalls;
+    // The engine's limits for a level of this game (limits.txt, else the original's).
+    EngineLimits limits;
 
-    // Forgets names, doors, pushwalls and floor codes (the code lists and the object
+    // Forgets names, doors, pushwalls, floor codes and limits (the code lists and the object
     // information stay until they are read again).
     void clearDefinitions();
     void clearCodeLists();

@@ -129,6 +129,16 @@ bool MapSet::removeMap(int index) {
     return true;
 }
 
+MapContent MapSet::takeMap(int index) {
+    MapContent content;
+    if (!hasMap(index))
+        return content;
+    content.header = m_headers[size_t(index)];
+    content.planes.swap(m_planes[size_t(index)]);
+    removeMap(index);
+    return content;
+}
+
 MapContent MapSet::content(int index) const {
     MapContent content;
     if (!hasMap(index))

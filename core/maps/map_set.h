@@ -102,6 +102,9 @@ public:
     bool insertMap(int index);
     // Removes the map; the later ones move down. False when there is no such map.
     bool removeMap(int index);
+    // Removes the map and gives its content, the planes moved out rather than copied (empty
+    // content when there is no such map).
+    MapContent takeMap(int index);
 
     // A copy of map index (empty content when there is no such map).
     MapContent content(int index) const;

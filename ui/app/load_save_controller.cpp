@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace {
@@ -221,6 +222,56 @@ void CLoadSaveController::LoadAllFiles(const LoadAllSelection& selection, bool c
     m_toolbar.updateSaveButtons();
     if (compressAll)
         runSavePlan(SavePlanKind::CompressAll);
+}
+
+bool CLoadSaveController::LoadAllFromFolder(const QString& folder, const QString& extension) {
+    const std::filesystem::path path = folder.toStdString();
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+        m_doc.prompter().tell("Tessarand", "The game folder does not exist:\n" + path.string(),
+                              PromptIcon::Exclamation);
+        return false;
+    }
+    std::optional<FolderScan> scan = scanFolder(path);
+    std::optional<std::string> chosen;
+    if (scan && extension.isEmpty()) {
+        chosen = chooseDefaultExtension(*scan, m_doc.settings.lastExtension);
+    } else if (scan) {
+        // The folder's own spelling of the dropped file's extension.
+        for (const std::string& found : scan->extensions)
+            if (equalsIgnoringCase(found, extension.toStdString()))
+                chosen = found;
+    }
+    if (!chosen) {
+        m_doc.prompter().tell("Unable to find files in directory!",
+                              "There are no game files in\n" + path.string(),
+                              PromptIcon::Exclamation);
+        return false;
+    }
+    if (extension.isEmpty() && scan->extensions.size() > 1) {
+        CLoadAllDlg dialog(*scan, folder, QString::fromStdString(m_doc.settings.lastExtension),
+                           m_dialogParent);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        LoadAllFiles(dialog.selection(), dialog.compressAll());
+        return true;
+    }
+    LoadAllFiles(selectFilesForExtension(*scan, path.string(), *chosen), false);
+    return true;
+}
+
+bool CLoadSaveController::LoadAllFromPath(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return LoadAllFromFolder(info.absoluteFilePath());
+    const std::string name = info.fileName().toStdString();
+    if (!fileGroupOf(name)) {
+        m_doc.prompter().tell("Tessarand", "This is not a game file:\n" + path.toStdString(),
+                              PromptIcon::Exclamation);
+        return false;
+    }
+    return LoadAllFromFolder(info.absolutePath(),
+                             QString::fromStdString(extensionOfScannedName(name)));
 }
 
 void CLoadSaveController::SaveAll() {

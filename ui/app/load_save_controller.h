@@ -60,6 +60,14 @@ public:
     void LoadAllFiles(const LoadAllSelection& selection, bool compressAll);
     // Writes every changed kind back to the files Load All read.
     void SaveAll();
+    // Load All without the folder browser, for a folder named on the command line or dropped
+    // on the window: the extension `extension` when given (a dropped game file's), else Load
+    // All's choice, with the Load All dialog only when the folder holds files of several
+    // extensions. A folder that does not exist or holds no game file gets a message and
+    // nothing is loaded. True when the loads ran.
+    bool LoadAllFromFolder(const QString& folder, const QString& extension = {});
+    // The same for a folder or a game file (then its folder, with the file's extension).
+    bool LoadAllFromPath(const QString& path);
 
     // What a file dialog answers; tests replace the dialogs.
     using FileDialogOverride = std::function<QString(int dialogKind, const QString& startPath)>;

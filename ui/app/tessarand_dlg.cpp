@@ -18,12 +18,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
+#include <QUrl>
 #include <QVBoxLayout>
 
 CTessarandDlg::CTessarandDlg(const Options& options, QWidget* parent) : QWidget(parent) {
@@ -74,6 +78,7 @@ CTessarandDlg::CTessarandDlg(const Options& options, QWidget* parent) : QWidget(
 
     m_toolbar->installEventFilter(this);
     qApp->installEventFilter(this);
+    setAcceptDrops(true);
 }
 
 CTessarandDlg::~CTessarandDlg() {
@@ -225,6 +230,42 @@ bool CTessarandDlg::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+// The first local file or folder of a drop.
+QString droppedPath(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+void CTessarandDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedPath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CTessarandDlg::dropEvent(QDropEvent* event) {
+    const QString path = droppedPath(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Not inside the drop: the loads show their progress dialogs.
+    QTimer::singleShot(0, this, [this, path] {
+        // A drop is easily made by mistake; it must not throw edits away unasked.
+        if (m_doc->state.anythingUnsaved() &&
+            m_prompter->ask({"Changes unsaved!",
+                             "The dropped game replaces your unsaved changes. Load it anyway?",
+                             PromptIcon::Question, PromptButtons::OkCancel}) != PromptAnswer::Ok)
+            return;
+        openGamePath(path);
+    });
 }
 
 void CTessarandDlg::showAbout() {

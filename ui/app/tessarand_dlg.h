@@ -89,6 +89,9 @@ public:
     void setEditMode(MapEditMode mode) { m_doc->setEditMode(mode); }
 
     void showAbout();
+    // Load All on a game folder, or on the folder of a game file with that file's extension:
+    // `tessarand FOLDER` and a folder or file dropped on the window.
+    bool openGamePath(const QString& path) { return m_files->LoadAllFromPath(path); }
 
 signals:
     void currentMapChanged(int index);
@@ -99,6 +102,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void takeOverPendingSettings();

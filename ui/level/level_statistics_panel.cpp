@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,6 +63,9 @@ CLevelStatisticsPanel::CLevelStatisticsPanel(QWidget* parent) : QWidget(parent) 
     m_guards = addCount(guards, "Guards");
     QVBoxLayout* doors = group(inner, statistics, "Doors");
     m_doors = addCount(doors, "Doors");
+    m_textures = addCount(inner, "Textures");
+    m_textures->setWordWrap(true);
+    colour(m_textures, false);
     outer->addStretch(1);
     setStatistics(LevelStatistics{});
 }
@@ -78,20 +82,40 @@ QString CLevelStatisticsPanel::text(const QString& name) const {
     return label ? label->text() : QString();
 }
 
-void CLevelStatisticsPanel::setStatistics(const LevelStatistics& s) {
+void CLevelStatisticsPanel::setStatistics(const LevelStatistics& s, const EngineLimits& limits,
+                                          const std::vector<LevelProblem>& problems) {
     m_statistics = s;
     const int counts[5] = {s.statics, s.enemies[1], s.enemies[3], s.enemies[4], s.bosses};
     for (int i = 0; i < 5; ++i)
         m_filters[i]->setText(QString("%1 %2").arg(kFilters[i].label).arg(counts[i]));
-    colour(m_filters[0], s.staticsWithinLimit());
+    colour(m_filters[0], s.statics <= limits.statics);
     m_ammo->setText(QString("Ammo: %1 (%2)").arg(s.ammo).arg(s.shots));
     m_players->setText(QString("Player: %1").arg(s.players));
-    colour(m_players, s.playersWithinLimit());
+    colour(m_players, s.players == limits.playerStarts);
     m_secret->setText(QString("Secret: %1").arg(s.secretDoors));
     m_turns->setText(QString("Turns: %1").arg(s.turningPoints));
     m_objects->setText(QString("Total: %1").arg(s.objects));
     m_guards->setText(QString("Total: %1").arg(s.guards));
-    colour(m_guards, s.guardsWithinLimit());
+    colour(m_guards, s.guards <= limits.actors);
     m_doors->setText(QString("Doors: %1").arg(s.doors));
-    colour(m_doors, s.doorsWithinLimit());
+    colour(m_doors, s.doors <= limits.doors);
+
+    QStringList walls, doors;
+    for (const LevelProblem& problem : problems) {
+        if (problem.kind == LevelProblemKind::WallTexture)
+            walls << QString::number(problem.code);
+        else if (problem.kind == LevelProblemKind::DoorTexture)
+            doors << QString::number(problem.code);
+    }
+    QStringList lines;
+    if (!walls.isEmpty())
+        lines << "No texture: wall " + walls.join(", ");
+    if (!doors.isEmpty())
+        lines << "No texture: door " + doors.join(", ");
+    m_textures->setText(lines.join("\n"));
+    m_textures->setVisible(!lines.isEmpty());
+    QStringList all;
+    for (const LevelProblem& problem : problems)
+        all << QString::fromStdString(problem.text());
+    setToolTip(all.join("\n"));
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The statistics of the current level on the MapEdit page: objects, guards by difficulty and
-// doors, the counts the game limits in green or red, and the five category check boxes that
-// show or hide objects in the map control.
+// doors, the counts the game engine limits in green or red, the wall and door codes without a
+// texture in red, and the five category check boxes that show or hide objects in the map
+// control.
 
+#include "level/level_check.h"
 #include "level/level_statistics.h"
+
+#include <vector>
 
 #include <QWidget>
 
@@ -15,7 +19,12 @@ class CLevelStatisticsPanel : public QWidget {
 public:
     explicit CLevelStatisticsPanel(QWidget* parent = nullptr);
 
-    void setStatistics(const LevelStatistics& statistics);
+    // The counts against the game's limits; the problems found for the level (only the
+    // texture problems add a line of their own).
+    void setStatistics(const LevelStatistics& statistics, const EngineLimits& limits = {},
+                       const std::vector<LevelProblem>& problems = {});
+    // The line naming codes without a texture; empty when there are none.
+    QLabel* texturesLabel() const { return m_textures; }
     const LevelStatistics& shown() const { return m_statistics; }
     // Filters 0..4: statics, levels 1, 3 and 4, bosses.
     QCheckBox* filterBox(int filter) const { return m_filters[filter]; }
@@ -36,4 +45,5 @@ private:
     QLabel* m_objects;
     QLabel* m_guards;
     QLabel* m_doors;
+    QLabel* m_textures;
 };

@@ -28,10 +28,13 @@ CMapNavigation::CMapNavigation(QWidget* owner) : QObject(owner) {
     m_delete = button("Delete Map", "Delete Levelmap", 0);
     m_importExport = button("Import/Export Map", "Import/Export Map", mapedit::ImportExportMap);
     m_importExport->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(m_importExport);
-    menu->addAction("Export Map...", this, &CMapNavigation::exportMapRequested);
-    menu->addAction("Import Map...", this, &CMapNavigation::importMapRequested);
-    m_importExport->setMenu(menu);
+    m_importExportMenu = new QMenu(m_importExport);
+    m_importExportMenu->addAction("Import Map", this, &CMapNavigation::importMapRequested);
+    m_importExportMenu->addAction("Export Map", this, &CMapNavigation::exportMapRequested);
+    m_importExportMenu->addAction("Make Wall TestMap", this, &CMapNavigation::wallTestMapRequested);
+    m_importExportMenu->addAction("Make Object TestMap", this,
+                                  &CMapNavigation::objectTestMapRequested);
+    m_importExport->setMenu(m_importExportMenu);
     m_name = new QLabel(owner);
     m_name->setObjectName("static1026");
     m_number = new QLabel(owner);

@@ -1,11 +1,13 @@
 #pragma once
 // The level controls of the MapEdit page: the level's name and "Map n/m", Prev, Goto and Next
-// Level, Add and Delete Map, and the Import/Export Map popup. The page places them (tool bar,
+// Level, Add and Delete Map, and the Import/Export Map popup (Import Map, Export Map, Make Wall
+// TestMap, Make Object TestMap). The page places them (tool bar,
 // panels); CMapNavigator keeps them in step with the document and runs them.
 
 #include <QObject>
 
 class QLabel;
+class QMenu;
 class QToolButton;
 class QWidget;
 
@@ -23,6 +25,7 @@ public:
     QToolButton* insertButton() const { return m_insert; }
     QToolButton* deleteButton() const { return m_delete; }
     QToolButton* importExportButton() const { return m_importExport; }
+    QMenu* importExportMenu() const { return m_importExportMenu; }
     QLabel* nameLabel() const { return m_name; }
     QLabel* numberLabel() const { return m_number; }
 
@@ -37,6 +40,8 @@ signals:
     void deleteMapRequested();
     void exportMapRequested();
     void importMapRequested();
+    void wallTestMapRequested();
+    void objectTestMapRequested();
 
 private:
     QLabel* m_name;
@@ -47,4 +52,5 @@ private:
     QToolButton* m_insert;
     QToolButton* m_delete;
     QToolButton* m_importExport;
+    QMenu* m_importExportMenu;
 };

@@ -2,9 +2,12 @@
 
 #include "common/undo_bridge.h"
 #include "document/document.h"
+#include "document/level_problems.h"
 #include "document/map_page_commands.h"
 #include "level/level_map_ctrl.h"
 #include "level/level_statistics_panel.h"
+#include "level/map_clip.h"
+#include "level/map_clipboard.h"
 #include "level/map_edit_commands.h"
 #include "level/map_edit_icons.h"
 #include "level/map_editing_panel.h"
@@ -15,7 +18,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +86,14 @@ CPropMapEdit::CPropMapEdit(Document& document, CTileWindows& tileWindows, QWidge
     // After a Goto 3D click the tool of the checked button comes back.
     connect(m_map, &CLevelMapCtrl::wentTo3D, this, [this] { m_map->setPenMode(checkedTool()); });
     connect(m_map, &CLevelMapCtrl::zoomChanged, this, &CPropMapEdit::keepUnderMouse);
+    connect(m_map, &CLevelMapCtrl::selectionChanged, this, &CPropMapEdit::updateClipboardCommands);
+    // Another program (or another editor) may put a block there at any time.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            &CPropMapEdit::updateClipboardCommands);
+    connect(m_navigation, &CMapNavigation::wallTestMapRequested, this,
+            [this] { makeTestMap(false); });
+    connect(m_navigation, &CMapNavigation::objectTestMapRequested, this,
+            [this] { makeTestMap(true); });
     connect(m_map, &CLevelMapCtrl::showObjectsChanged, this, [this](bool shown) {
         const QSignalBlocker block(m_objects);
         m_objects->setChecked(shown);
@@ -94,6 +107,15 @@ CPropMapEdit::CPropMapEdit(Document& document, CTileWindows& tileWindows, QWidge
             refreshMap();
     });
     m_connections.connect(m_doc.vocabularyChanged, [this] { refreshStatistics(); });
+    // Codes without a texture depend on the walls loaded.
+    m_connections.connect(m_doc.loadedChanged, [this](DataKind kind) {
+        if (kind == DataKind::Walls)
+            refreshStatistics();
+    });
+    m_connections.connect(m_doc.pageImagesChanged, [this](PageKind kind) {
+        if (kind == PageKind::Walls)
+            refreshStatistics();
+    });
     m_connections.connect(m_doc.pensChanged, [this] { showEditMode(); });
 
     auto shortcut = [this](const QKeySequence& keys, auto slot) {
@@ -165,8 +187,30 @@ void CPropMapEdit::buildToolBar() {
             action->setCheckable(true);
             action->setEnabled(false);
         } else if (id == Cut || id == Copy || id == Paste || id == ClearMap || id == Autofloor) {
-            // The map clipboard and map operations connect here.
+            // Enabled by the selection, the clipboard and the maps (updateClipboardCommands).
             action->setEnabled(false);
+        }
+        if (id == Cut || id == Copy || id == Paste) {
+            const QKeySequence keys = id == Cut    ? QKeySequence::Cut
+                                      : id == Copy ? QKeySequence::Copy
+                                                   : QKeySequence::Paste;
+            action->setShortcut(keys);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            action->setToolTip(
+                QString("%1 (%2)").arg(commandName(id), keys.toString(QKeySequence::NativeText)));
+            addAction(action);
+        }
+        if (id == ClearMap) {
+            m_clearMenu = new QMenu(this);
+            connect(m_clearMenu->addAction("Clear Map"), &QAction::triggered, this,
+                    &CPropMapEdit::clearMap);
+            connect(m_clearMenu->addAction("Init Map"), &QAction::triggered, this,
+                    &CPropMapEdit::initMap);
+            action->setMenu(m_clearMenu);
+            m_toolBar->addAction(action);
+            if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action)))
+                button->setPopupMode(QToolButton::InstantPopup);
+            continue;
         }
         if (id == OpenSymbolbox) {
             m_symbolMenu = new QMenu(this);
@@ -206,6 +250,13 @@ void CPropMapEdit::buildToolBar() {
     m_actions[EditWalls]->setChecked(true);
     connect(m_actions[Edit3rdPlane], &QAction::toggled, this, &CPropMapEdit::setThirdPlaneEditing);
     connect(m_actions[EditTopBottom], &QAction::toggled, this, [this] { applySplit(); });
+
+    m_deleteSelection = new QAction("Delete", this);
+    m_deleteSelection->setShortcut(QKeySequence::Delete);
+    m_deleteSelection->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_deleteSelection->setEnabled(false);
+    addAction(m_deleteSelection);
+    connect(m_deleteSelection, &QAction::triggered, this, &CPropMapEdit::deleteSelection);
 
     m_goto3D = new QAction("Goto in 3DEdit", this);
     m_goto3D->setToolTip("Goto in 3DEdit (G)");
@@ -342,6 +393,18 @@ void CPropMapEdit::runCommand(int id) {
     case EditTopBottom:
         m_actions[id]->toggle();
         break;
+    case Cut:
+        cutSelection();
+        return;
+    case Copy:
+        copySelection();
+        return;
+    case Paste:
+        pasteBlock();
+        return;
+    case Autofloor:
+        autofloor();
+        return;
     default:
         break;
     }
@@ -401,16 +464,92 @@ void CPropMapEdit::refreshMap() {
     m_actions[mapedit::Edit3rdPlane]->setEnabled(maps.thirdPlaneEnabled());
     if (!maps.thirdPlaneEnabled())
         setThirdPlaneEditing(false);
+    m_actions[mapedit::ClearMap]->setEnabled(have);
+    m_actions[mapedit::Autofloor]->setEnabled(have);
+    updateClipboardCommands();
     refreshStatistics();
+}
+
+LevelTarget CPropMapEdit::levelTarget() const {
+    const bool thirdPlane = m_thirdPlane.active() && m_doc.maps.thirdPlaneEnabled();
+    return {m_doc.currentMap(), thirdPlane ? 2 : 0};
+}
+
+void CPropMapEdit::updateClipboardCommands() {
+    const bool have = m_doc.state.loaded(DataKind::Maps) && m_doc.maps.hasMap(m_doc.currentMap());
+    const bool selected = have && m_map->selectionNonEmpty();
+    m_actions[mapedit::Cut]->setEnabled(selected);
+    m_actions[mapedit::Copy]->setEnabled(selected);
+    m_deleteSelection->setEnabled(selected);
+    m_actions[mapedit::Paste]->setEnabled(have && clipboardHoldsMapClip());
+}
+
+void CPropMapEdit::copySelection() {
+    if (!m_map->selectionNonEmpty())
+        return;
+    putMapBlock(copyMapBlock(m_map->planes(), m_map->selection()));
+}
+
+void CPropMapEdit::cutSelection() {
+    if (!m_map->selectionNonEmpty())
+        return;
+    m_map->tools().endGesture();
+    const CellRect cells = m_map->selection();
+    const MapBlock block = copyMapBlock(m_map->planes(), cells);
+    emptyCells(m_doc, levelTarget(), cells, "Cut");
+    putMapBlock(block);
+}
+
+void CPropMapEdit::deleteSelection() {
+    if (!m_map->selectionNonEmpty())
+        return;
+    m_map->tools().endGesture();
+    emptyCells(m_doc, levelTarget(), m_map->selection(), "Delete");
+}
+
+void CPropMapEdit::pasteBlock() {
+    if (!m_doc.state.loaded(DataKind::Maps))
+        return;
+    if (std::optional<MapBlock> block = mapBlockOnClipboard())
+        m_map->enterPasteMode(std::move(*block));
+}
+
+void CPropMapEdit::clearMap() {
+    m_map->tools().endGesture();
+    clearLevel(m_doc, levelTarget());
+}
+
+void CPropMapEdit::initMap() {
+    m_map->tools().endGesture();
+    initLevel(m_doc, levelTarget());
+}
+
+void CPropMapEdit::autofloor() {
+    m_map->tools().endGesture();
+    autofloorLevel(m_doc, levelTarget());
+}
+
+void CPropMapEdit::makeTestMap(bool objects) {
+    m_map->tools().endGesture();
+    if (objects)
+        makeObjectTestLevel(m_doc, levelTarget());
+    else
+        makeWallTestLevel(m_doc, levelTarget());
 }
 
 void CPropMapEdit::refreshStatistics() {
     const int map = m_doc.currentMap();
-    if (m_doc.state.loaded(DataKind::Maps) && m_doc.maps.hasMap(map))
-        m_statistics->setStatistics(countLevelStatistics(
-            m_doc.maps.plane(map, 0), m_doc.maps.plane(map, 1), m_doc.vocabulary));
-    else
-        m_statistics->setStatistics(LevelStatistics{});
+    const EngineLimits& limits = m_doc.vocabulary.limits;
+    if (m_doc.state.loaded(DataKind::Maps) && m_doc.maps.hasMap(map)) {
+        const LevelStatistics statistics = countLevelStatistics(
+            m_doc.maps.plane(map, 0), m_doc.maps.plane(map, 1), m_doc.vocabulary);
+        m_statistics->setStatistics(statistics, limits,
+                                    checkLevel(statistics, m_doc.maps.plane(map, 0),
+                                               m_doc.vocabulary,
+                                               loadedWallTextures(m_doc.pageFile)));
+    } else {
+        m_statistics->setStatistics(LevelStatistics{}, limits);
+    }
 }
 
 void CPropMapEdit::zoomBy(int steps) {

@@ -6,6 +6,7 @@
 // the map edits.
 
 #include "common/signal.h"
+#include "document/map_level_edits.h"
 #include "level/level_planes.h"
 #include "level/map_tools.h"
 
@@ -43,9 +44,12 @@ public:
     CUndoHistoryView* historyView() const { return m_history; }
     QToolBar* toolBar() const { return m_toolBar; }
     QScrollArea* scrollArea() const { return m_scroll; }
-    // A tool bar command (ids in level/map_edit_commands.h); Cut, Copy, Paste, Clear Map and
-    // Autofloor are there for the map clipboard to connect to.
+    // A tool bar command (ids in level/map_edit_commands.h).
     QAction* commandAction(int id) const { return m_actions.value(id); }
+    // The pop-up of the Clear Map button: "Clear Map" and "Init Map".
+    QMenu* clearMapMenu() const { return m_clearMenu; }
+    // The Delete key: empties the selected cells.
+    QAction* deleteSelectionAction() const { return m_deleteSelection; }
     QAction* undoAction() const { return m_undo; }
     QAction* redoAction() const { return m_redo; }
     QAction* gotoIn3DAction() const { return m_goto3D; }
@@ -62,6 +66,23 @@ public:
     PenMode checkedTool() const;
     SplitMode splitMode() const;
     bool thirdPlaneEditing() const { return m_thirdPlane.active(); }
+    // The current map and the plane the map control edits as its walls plane.
+    LevelTarget levelTarget() const;
+
+    // The map clipboard and the operations on the level, as their buttons and keys run them.
+    void copySelection();
+    void cutSelection();
+    // Takes the block on the clipboard into the map control's floating paste; a clipboard
+    // without a block that can be pasted changes nothing.
+    void pasteBlock();
+    void deleteSelection();
+    void clearMap();
+    void initMap();
+    void autofloor();
+    void makeTestMap(bool objects);
+    // Paste works while the clipboard holds a map block, Cut and Copy while there is a
+    // selection; called whenever either may have changed.
+    void updateClipboardCommands();
 
 private:
     void buildToolBar();
@@ -88,6 +109,8 @@ private:
     QAction* m_redo = nullptr;
     QAction* m_goto3D = nullptr;
     QMenu* m_symbolMenu = nullptr;
+    QMenu* m_clearMenu = nullptr;
+    QAction* m_deleteSelection = nullptr;
     QAction* m_menuHorizontal = nullptr;
     QAction* m_menuVertical = nullptr;
     QAction* m_menuList = nullptr;
