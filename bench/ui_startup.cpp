@@ -63,8 +63,8 @@ void startChild(benchmark::State& state, const char* which) {
         const char* args[] = {self.c_str(), "--child", which, folder.c_str(), nullptr};
         const auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr,
-                                        const_cast<char**>(args), environ);
+        const int spawned =
+            posix_spawn(&pid, self.c_str(), &actions, nullptr, const_cast<char**>(args), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(shown[1]);
         char word = 0;
@@ -82,8 +82,12 @@ void startChild(benchmark::State& state, const char* which) {
     }
 }
 
-void BM_StartBareQtWindow(benchmark::State& state) { startChild(state, "bare"); }
-void BM_StartEditorWindow(benchmark::State& state) { startChild(state, "editor"); }
+void BM_StartBareQtWindow(benchmark::State& state) {
+    startChild(state, "bare");
+}
+void BM_StartEditorWindow(benchmark::State& state) {
+    startChild(state, "editor");
+}
 BENCHMARK(BM_StartBareQtWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_StartEditorWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -4,10 +4,10 @@
 
 #include "vgagraph/reference_huffman.h"
 
+#include "app/vga_document.h"
 #include "common/file_io.h"
 #include "vgagraph/vga_load.h"
 #include "vgagraph/vga_save.h"
-#include "app/vga_document.h"
 
 #include <benchmark/benchmark.h>
 

@@ -46,11 +46,10 @@ constexpr int ImportSound = 32888;
 
 // Main toolbar, top to bottom; 0 stands for a separator.
 constexpr int kMainToolbarLayout[] = {
-    command::LoadAll,      command::SaveAll,     0, command::LoadMaps,    command::SaveMaps,
-    0,                     command::LoadWalls,   command::SaveWalls,     0,
-    command::LoadSprites,  command::SaveSprites, 0, command::LoadVgaGraph, command::SaveVgaGraph,
-    0,                     command::LoadSounds,  command::SaveSounds,    0,
-    command::LoadMusic,    command::SaveMusic,   0, command::ShowAbout,
+    command::LoadAll,      command::SaveAll,      0, command::LoadMaps,    command::SaveMaps,    0,
+    command::LoadWalls,    command::SaveWalls,    0, command::LoadSprites, command::SaveSprites, 0,
+    command::LoadVgaGraph, command::SaveVgaGraph, 0, command::LoadSounds,  command::SaveSounds,  0,
+    command::LoadMusic,    command::SaveMusic,    0, command::ShowAbout,
 };
 
 // Disabled at start: nothing is loaded that could be saved.

@@ -25,7 +25,9 @@ void DocumentState::setLocked(DataKind kind, bool value) {
         m_locked[index(kind)] = value;
 }
 
-bool DocumentState::locked(DataKind kind) const { return lockable(kind) && m_locked[index(kind)]; }
+bool DocumentState::locked(DataKind kind) const {
+    return lockable(kind) && m_locked[index(kind)];
+}
 
 bool DocumentState::anythingUnsaved() const {
     return std::any_of(m_changed.begin(), m_changed.end(), [](bool flag) { return flag; });

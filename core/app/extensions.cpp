@@ -47,8 +47,8 @@ ExtensionTable readExtensionsFile(const std::filesystem::path& path, Prompter& p
     std::optional<Bytes> data = readWholeFile(path, nullptr, 1 << 20);
     if (!data)
         return {};
-    return parseExtensions(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
-                           prompter);
+    return parseExtensions(
+        std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), prompter);
 }
 
 std::string formatExtensions(const ExtensionTable& table) {
@@ -62,6 +62,6 @@ std::string formatExtensions(const ExtensionTable& table) {
 bool writeExtensionsFile(const std::filesystem::path& path, const ExtensionTable& table,
                          std::string* error) {
     std::string text = formatExtensions(table);
-    return writeWholeFile(path, ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-                          error);
+    return writeWholeFile(
+        path, ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
 }

@@ -42,7 +42,9 @@ bool containsIgnoringCase(const std::vector<std::string>& list, const std::strin
 
 } // namespace
 
-const char* fileGroupLabel(FileGroup group) { return kRules[static_cast<size_t>(group)].label; }
+const char* fileGroupLabel(FileGroup group) {
+    return kRules[static_cast<size_t>(group)].label;
+}
 
 std::optional<FileGroup> fileGroupOf(const std::string& fileName) {
     const GroupRule* rule = ruleOf(fileName);

@@ -5,8 +5,8 @@
 
 int readSettingNumber(const std::string& text) {
     int value = 0;
-    for (size_t i = 0; i < text.size() && i < 2 && std::isdigit(static_cast<unsigned char>(text[i]));
-         ++i)
+    for (size_t i = 0;
+         i < text.size() && i < 2 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
         value = value * 10 + (text[i] - '0');
     return value;
 }
@@ -39,7 +39,8 @@ void readFlag(const IniFile& ini, const char* section, const char* key, bool& fl
 }
 
 template <typename Enum>
-void readChoice(const IniFile& ini, const char* section, const char* key, int highest, Enum& choice) {
+void readChoice(const IniFile& ini, const char* section, const char* key, int highest,
+                Enum& choice) {
     if (auto text = ini.value(section, key)) {
         int value = readSettingNumber(*text);
         if (value <= highest)

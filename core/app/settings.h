@@ -11,7 +11,6 @@
 
 constexpr const char* kSettingsFileName = "Tessarand.ini";
 
-
 struct Settings {
     // Global
     bool tooltips = true;

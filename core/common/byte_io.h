@@ -110,8 +110,8 @@ inline uint16_t readU16At(ByteView data, size_t at) {
     return at + 2 <= data.size() ? uint16_t(data[at] | (data[at + 1] << 8)) : 0;
 }
 inline uint32_t readU32At(ByteView data, size_t at) {
-    return at + 4 <= data.size() ? uint32_t(data[at]) | (uint32_t(data[at + 1]) << 8) |
-                                       (uint32_t(data[at + 2]) << 16) |
-                                       (uint32_t(data[at + 3]) << 24)
-                                 : 0;
+    return at + 4 <= data.size()
+               ? uint32_t(data[at]) | (uint32_t(data[at + 1]) << 8) |
+                     (uint32_t(data[at + 2]) << 16) | (uint32_t(data[at + 3]) << 24)
+               : 0;
 }

@@ -14,7 +14,8 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string toUpper(std::string text) {
@@ -51,7 +52,9 @@ std::string GameFilePath::fileName() const {
     return extension.empty() ? baseName : baseName + "." + extension;
 }
 
-fs::path GameFilePath::fullPath() const { return fs::path(folder) / fileName(); }
+fs::path GameFilePath::fullPath() const {
+    return fs::path(folder) / fileName();
+}
 
 fs::path GameFilePath::withSuffix(const std::string& suffix) const {
     return fs::path(fullPath().string() + suffix);

@@ -117,6 +117,6 @@ std::string IniFile::format() const {
 
 bool IniFile::write(const std::filesystem::path& path, std::string* error) const {
     std::string text = format();
-    return writeWholeFile(path, ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-                          error);
+    return writeWholeFile(
+        path, ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
 }

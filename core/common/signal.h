@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-template <class... Args>
-class Signal {
+template <class... Args> class Signal {
 public:
     using Slot = std::function<void(Args...)>;
 
@@ -53,8 +52,7 @@ public:
             disconnect();
     }
 
-    template <class... Args, class Slot>
-    void connect(Signal<Args...>& signal, Slot slot) {
+    template <class... Args, class Slot> void connect(Signal<Args...>& signal, Slot slot) {
         const size_t id = signal.connect(std::move(slot));
         m_disconnects.push_back([&signal, id] { signal.disconnect(id); });
     }

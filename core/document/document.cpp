@@ -19,12 +19,13 @@ Document::Document(Prompter& prompter) : palette(wolfensteinPalette()), m_prompt
         [this](bool clean) { setChanged(DataKind::Screens, !clean); });
     mapHistory.changed.connect([this] { mapsEdited.notify(); });
     musicHistory.cleanChanged.connect([this](bool clean) { setChanged(DataKind::Music, !clean); });
-    soundHistory.cleanChanged.connect(
-        [this](bool clean) { setChanged(DataKind::Sounds, !clean); });
+    soundHistory.cleanChanged.connect([this](bool clean) { setChanged(DataKind::Sounds, !clean); });
     soundHistory.changed.connect([this] { soundsEdited.notify(); });
 }
 
-std::filesystem::path Document::settingsPath() const { return m_programFolder / kSettingsFileName; }
+std::filesystem::path Document::settingsPath() const {
+    return m_programFolder / kSettingsFileName;
+}
 
 void Document::startUp(const std::filesystem::path& programFolder,
                        const std::filesystem::path& userConfigFolder) {
@@ -65,8 +66,8 @@ void Document::shutDown() {
 
 bool Document::selectMap(int n) {
     if (n < 0 || n > maps.highestMapIndex()) {
-        m_prompter->tell("CTessarandDlg::SetCurrentMap()", "Invalid map number: " + std::to_string(n),
-                         PromptIcon::Exclamation);
+        m_prompter->tell("CTessarandDlg::SetCurrentMap()",
+                         "Invalid map number: " + std::to_string(n), PromptIcon::Exclamation);
         return false;
     }
     state.currentMap = uint16_t(n);
@@ -85,7 +86,9 @@ void Document::setChanged(DataKind kind, bool changed) {
     state.setChanged(kind, changed);
 }
 
-void Document::setLocked(DataKind kind, bool locked) { state.setLocked(kind, locked); }
+void Document::setLocked(DataKind kind, bool locked) {
+    state.setLocked(kind, locked);
+}
 
 void Document::setLoaded(DataKind kind, bool loaded) {
     if (state.loaded(kind) == loaded)
@@ -178,8 +181,8 @@ void Document::addPaletteName(const std::string& name) {
 }
 
 void Document::loadMapObjects(const std::string& folder) {
-    MapObjectsLoadResult result =
-        ::loadMapObjects(mapObjectFolderPath(m_programFolder, folder), vocabulary, symbols, *m_prompter);
+    MapObjectsLoadResult result = ::loadMapObjects(mapObjectFolderPath(m_programFolder, folder),
+                                                   vocabulary, symbols, *m_prompter);
     if (result.symbolsLoaded)
         symbolsChanged.notify();
     vocabularyChanged.notify();

@@ -75,8 +75,12 @@ void MapCellsCommand::write(bool after) {
         plane[change.at] = after ? change.after : change.before;
 }
 
-void MapCellsCommand::apply() { write(true); }
-void MapCellsCommand::revert() { write(false); }
+void MapCellsCommand::apply() {
+    write(true);
+}
+void MapCellsCommand::revert() {
+    write(false);
+}
 
 bool MapCellsCommand::mergeWith(const UndoCommand& next) {
     const auto* other = dynamic_cast<const MapCellsCommand*>(&next);

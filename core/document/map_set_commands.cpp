@@ -85,8 +85,8 @@ private:
 std::unique_ptr<UndoCommand> makeInsertMapCommand(Document& document) {
     const int highest = document.maps.highestMapIndex();
     if (highest + 1 >= kMaxMaps) {
-        document.prompter().tell("Tessarand",
-                                 "      WADD IS ???\n  Iwwer fünfhunnert Levels ??\n\nDU BISCHD KRANK !!!");
+        document.prompter().tell(
+            "Tessarand", "      WADD IS ???\n  Iwwer fünfhunnert Levels ??\n\nDU BISCHD KRANK !!!");
         return nullptr;
     }
     const int index = highest < 0 ? 0 : document.currentMap() + 1;

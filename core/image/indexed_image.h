@@ -16,7 +16,9 @@ struct IndexedImage {
         : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
 
     bool empty() const { return width <= 0 || height <= 0; }
-    size_t indexOf(int x, int y) const { return size_t(height - 1 - y) * size_t(width) + size_t(x); }
+    size_t indexOf(int x, int y) const {
+        return size_t(height - 1 - y) * size_t(width) + size_t(x);
+    }
     uint8_t at(int x, int y) const { return pixels[indexOf(x, y)]; }
     void set(int x, int y, uint8_t value) { pixels[indexOf(x, y)] = value; }
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }

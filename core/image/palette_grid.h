@@ -5,8 +5,8 @@
 constexpr int kPaletteGridCell = 9;
 constexpr int kPaletteGridColumns = 8;
 constexpr int kPaletteGridRows = 32;
-constexpr int kPaletteGridWidth = kPaletteGridCell * kPaletteGridColumns;  // 72
-constexpr int kPaletteGridHeight = kPaletteGridCell * kPaletteGridRows;    // 288
+constexpr int kPaletteGridWidth = kPaletteGridCell * kPaletteGridColumns; // 72
+constexpr int kPaletteGridHeight = kPaletteGridCell * kPaletteGridRows;   // 288
 
 // The palette index shown at pixel (x, y) of the grid; -1 outside it.
 inline int paletteGridIndexAt(int x, int y) {

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-inline uint8_t widenColour5(unsigned c5) { return uint8_t((c5 << 3) | (c5 >> 2)); }
+inline uint8_t widenColour5(unsigned c5) {
+    return uint8_t((c5 << 3) | (c5 >> 2));
+}
 
 inline Rgb rgb555ToRgb(uint16_t c) {
     return {widenColour5((c >> 10) & 31), widenColour5((c >> 5) & 31), widenColour5(c & 31)};

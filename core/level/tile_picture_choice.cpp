@@ -1,10 +1,11 @@
 #include "level/tile_picture_choice.h"
 
 int wallTextureOfCode(uint16_t code, const TileVocabulary& vocabulary, int wallTextureCount) {
-    int texture = vocabulary.isDoor(code)
-                      ? resolveDoorTexture(vocabulary.door(size_t(vocabulary.doorIndex(code))).texture,
-                                           wallTextureCount)
-                      : 2 * int(code) - 2;
+    int texture =
+        vocabulary.isDoor(code)
+            ? resolveDoorTexture(vocabulary.door(size_t(vocabulary.doorIndex(code))).texture,
+                                 wallTextureCount)
+            : 2 * int(code) - 2;
     return texture >= 0 && texture < wallTextureCount ? texture : -1;
 }
 

@@ -2,8 +2,8 @@
 // Carmack compression of map planes: 16-bit words with back-references to earlier output,
 // marked by a near and a far tag in the high byte of a word.
 
-#include "maps/map_file_options.h"
 #include "common/byte_io.h"
+#include "maps/map_file_options.h"
 
 #include <cstdint>
 #include <span>

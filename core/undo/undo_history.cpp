@@ -1,7 +1,6 @@
 #include "undo/undo_history.h"
 
-template <class Change>
-void UndoHistory::changing(Change change) {
+template <class Change> void UndoHistory::changing(Change change) {
     const bool wasClean = isClean();
     change();
     changed.notify();

@@ -51,8 +51,7 @@ public:
 
 private:
     void setCleanIndex(std::optional<size_t> clean);
-    template <class Change>
-    void changing(Change change);
+    template <class Change> void changing(Change change);
 
     std::vector<std::unique_ptr<UndoCommand>> m_steps;
     size_t m_index = 0;

@@ -175,8 +175,8 @@ FileDialogRequest graphicsDictionaryDialog() {
             "Zusammenkunft(OZ6)|*.OZ6|All files|*.*||"};
 }
 
-bool ensureHuffmanLoaded(HuffmanDictionary& dictionary, const fs::path& path,
-                         Prompter& prompter, const FileChooser& chooseFile) {
+bool ensureHuffmanLoaded(HuffmanDictionary& dictionary, const fs::path& path, Prompter& prompter,
+                         const FileChooser& chooseFile) {
     return dictionary.loaded() || LoadHuffman(dictionary, path, prompter, chooseFile);
 }
 

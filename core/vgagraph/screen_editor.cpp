@@ -17,7 +17,9 @@ ScreenEditor::ScreenEditor(std::vector<TextScreen>& screens, UndoHistory& histor
     m_historyConnection = m_history.changed.connect([this] { followHistory(); });
 }
 
-ScreenEditor::~ScreenEditor() { m_history.changed.disconnect(m_historyConnection); }
+ScreenEditor::~ScreenEditor() {
+    m_history.changed.disconnect(m_historyConnection);
+}
 
 void ScreenEditor::followHistory() {
     const size_t index = m_history.index();

@@ -14,7 +14,8 @@ TEST(DocumentState, SetterNotifiesOnlyRealChanges) {
 
 TEST(DocumentState, LocksHoldOnlyForTheirFourKinds) {
     DocumentState state;
-    for (DataKind kind : {DataKind::Walls, DataKind::Sprites, DataKind::Graphics, DataKind::Sounds}) {
+    for (DataKind kind :
+         {DataKind::Walls, DataKind::Sprites, DataKind::Graphics, DataKind::Sounds}) {
         state.setLocked(kind, true);
         EXPECT_FALSE(state.setChanged(kind, true));
         EXPECT_FALSE(state.changed(kind));

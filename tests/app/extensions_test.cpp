@@ -12,8 +12,9 @@ ExtensionTable parse(const std::string& text, RecordingPrompter& prompter) {
 
 TEST(Extensions, ReadsEntriesUpToTheHashLine) {
     RecordingPrompter prompter;
-    ExtensionTable table = parse("WL6,Wolfenstein 3D,Wolfenstein3D\nSOD,Spear of Destiny,SpearOfDestiny\n#\nXXX,a,b\n",
-                                 prompter);
+    ExtensionTable table =
+        parse("WL6,Wolfenstein 3D,Wolfenstein3D\nSOD,Spear of Destiny,SpearOfDestiny\n#\nXXX,a,b\n",
+              prompter);
     ASSERT_EQ(table.entries.size(), 2u);
     EXPECT_EQ(table.entries[1], (ExtensionEntry{"SOD", "Spear of Destiny", "SpearOfDestiny"}));
     EXPECT_TRUE(prompter.empty());
@@ -21,7 +22,8 @@ TEST(Extensions, ReadsEntriesUpToTheHashLine) {
 
 TEST(Extensions, WithoutHashLineKeepsEveryLineAndComplains) {
     RecordingPrompter prompter;
-    ExtensionTable table = parse("WL6,Wolfenstein 3D,Wolfenstein3D\nWL1,Wolfenstein 3D,Wolfenstein3D", prompter);
+    ExtensionTable table =
+        parse("WL6,Wolfenstein 3D,Wolfenstein3D\nWL1,Wolfenstein 3D,Wolfenstein3D", prompter);
     ASSERT_EQ(table.entries.size(), 2u);
     EXPECT_EQ(table.entries[1].paletteName, "Wolfenstein3D");
     ASSERT_EQ(prompter.prompts().size(), 1u);
@@ -41,7 +43,8 @@ TEST(Extensions, SkipsLinesWithoutTwoCommasAndStopsAtHundred) {
 }
 
 TEST(Extensions, StartupChoice) {
-    ExtensionTable table{{{"WL6", "Wolfenstein 3D", "Wolfenstein3D"}, {"SOD", "Spear of Destiny", "SpearOfDestiny"}}};
+    ExtensionTable table{{{"WL6", "Wolfenstein 3D", "Wolfenstein3D"},
+                          {"SOD", "Spear of Destiny", "SpearOfDestiny"}}};
     EXPECT_EQ(table.startupChoice("SOD").paletteName, "SpearOfDestiny");
     // Exact match only at start; no match picks the first entry.
     EXPECT_EQ(table.startupChoice("sod").paletteName, "Wolfenstein3D");
@@ -54,9 +57,11 @@ TEST(Extensions, StartupChoice) {
 TEST(Extensions, WriteThenReadGivesTheSameTable) {
     testdata::TempDir dir;
     RecordingPrompter prompter;
-    ExtensionTable table{{{"WL6", "Wolfenstein 3D", "Wolfenstein3D"}, {"OZ6", " N/A", " No Change"}}};
+    ExtensionTable table{
+        {{"WL6", "Wolfenstein 3D", "Wolfenstein3D"}, {"OZ6", " N/A", " No Change"}}};
     ASSERT_TRUE(writeExtensionsFile(dir / "extensions.txt", table));
-    EXPECT_EQ(formatExtensions(table), "WL6,Wolfenstein 3D,Wolfenstein3D\nOZ6, N/A, No Change\n#\n");
+    EXPECT_EQ(formatExtensions(table),
+              "WL6,Wolfenstein 3D,Wolfenstein3D\nOZ6, N/A, No Change\n#\n");
     ExtensionTable back = readExtensionsFile(dir / "extensions.txt", prompter);
     EXPECT_EQ(back.entries, table.entries);
     EXPECT_TRUE(prompter.empty());

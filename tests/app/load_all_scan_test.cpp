@@ -7,10 +7,10 @@
 namespace fs = std::filesystem;
 
 TEST(LoadAllScan, SortsNamesIntoGroupsWithTheMainNameFirst) {
-    FolderScan scan = sortFileNames({"vswap.wl6.old", "GFXTILES.WL6", "VSWAP.WL6", "MAPTEMP.WL6",
-                                     "GAMEMAPS.WL6", "MAPHEAD.WL6", "VGAGRAPH.WL6", "VGAHEAD.WL6",
-                                     "VGADICT.WL6", "AUDIOT.WL6", "AUDIOHED.WL6", "README.TXT",
-                                     "WOLF3D.EXE"});
+    FolderScan scan =
+        sortFileNames({"vswap.wl6.old", "GFXTILES.WL6", "VSWAP.WL6", "MAPTEMP.WL6", "GAMEMAPS.WL6",
+                       "MAPHEAD.WL6", "VGAGRAPH.WL6", "VGAHEAD.WL6", "VGADICT.WL6", "AUDIOT.WL6",
+                       "AUDIOHED.WL6", "README.TXT", "WOLF3D.EXE"});
     EXPECT_EQ(scan.names(FileGroup::PageFiles),
               (std::vector<std::string>{"VSWAP.WL6", "vswap.wl6.old", "GFXTILES.WL6"}));
     EXPECT_EQ(scan.names(FileGroup::MapData),
@@ -46,13 +46,12 @@ TEST_P(DefaultExtension, MostFilesThenLastExtension) {
 
 INSTANTIATE_TEST_SUITE_P(
     LoadAllScan, DefaultExtension,
-    testing::Values(
-        ChoiceCase{{"VSWAP.WL6", "VSWAP.SOD", "MAPHEAD.SOD"}, "WL6", "SOD"},
-        ChoiceCase{{"VSWAP.WL6", "VSWAP.SOD"}, "SOD", "SOD"},
-        ChoiceCase{{"VSWAP.WL6", "VSWAP.SOD"}, "sod", "SOD"},
-        ChoiceCase{{"VSWAP.WL6", "VSWAP.SOD"}, "WL1", "WL6"},
-        ChoiceCase{{"README.TXT", "VSWAP"}, "WL6", std::nullopt},
-        ChoiceCase{{}, "WL6", std::nullopt}));
+    testing::Values(ChoiceCase{{"VSWAP.WL6", "VSWAP.SOD", "MAPHEAD.SOD"}, "WL6", "SOD"},
+                    ChoiceCase{{"VSWAP.WL6", "VSWAP.SOD"}, "SOD", "SOD"},
+                    ChoiceCase{{"VSWAP.WL6", "VSWAP.SOD"}, "sod", "SOD"},
+                    ChoiceCase{{"VSWAP.WL6", "VSWAP.SOD"}, "WL1", "WL6"},
+                    ChoiceCase{{"README.TXT", "VSWAP"}, "WL6", std::nullopt},
+                    ChoiceCase{{}, "WL6", std::nullopt}));
 
 TEST(LoadAllScan, SelectionPicksTheFirstNameOfTheExtensionIgnoringCase) {
     FolderScan scan = sortFileNames({"vswap.sod", "VSWAP.WL6", "gamemaps.sod", "maphead.sod"});

@@ -77,14 +77,15 @@ TEST_P(SettingNumber, ReadsLeadingDigitsOfTwoCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingNumber,
-                         testing::Values(ValueCase{"1", 1}, ValueCase{"3x", 3}, ValueCase{"123", 12},
-                                         ValueCase{"", 0}, ValueCase{"abc", 0},
-                                         ValueCase{" 2", 0}));
+                         testing::Values(ValueCase{"1", 1}, ValueCase{"3x", 3},
+                                         ValueCase{"123", 12}, ValueCase{"", 0},
+                                         ValueCase{"abc", 0}, ValueCase{" 2", 0}));
 
 TEST(Settings, MalformedValuesKeepTheirDefaults) {
-    IniFile ini = IniFile::parse("[Global]\nScrollDelta=9\nTooltips=7\nLastExtension=ABCDEFGHIJKLMNOPQ\n"
-                                 "[Compression]\nCarmarckMode=5\nSpriteCompression=2\n"
-                                 "[Maps]\nFAR=zz\nNEAR=1\nRLEW=abcdef\n");
+    IniFile ini =
+        IniFile::parse("[Global]\nScrollDelta=9\nTooltips=7\nLastExtension=ABCDEFGHIJKLMNOPQ\n"
+                       "[Compression]\nCarmarckMode=5\nSpriteCompression=2\n"
+                       "[Maps]\nFAR=zz\nNEAR=1\nRLEW=abcdef\n");
     Settings s = settingsFromIni(ini);
     EXPECT_EQ(s.scrollDelta, 0);
     EXPECT_TRUE(s.tooltips);
@@ -101,8 +102,10 @@ TEST(Settings, GarbageAndHugeFilesGiveDefaults) {
     std::string garbage;
     for (int i = 0; i < 5000; ++i)
         garbage += char((i * 37) % 256);
-    ASSERT_TRUE(writeWholeFile(dir / "a.ini", ByteView(reinterpret_cast<const uint8_t*>(garbage.data()), garbage.size())));
-    EXPECT_EQ(settingsToIni(readSettingsFile(dir / "a.ini")).format(), settingsToIni(Settings{}).format());
+    ASSERT_TRUE(writeWholeFile(
+        dir / "a.ini", ByteView(reinterpret_cast<const uint8_t*>(garbage.data()), garbage.size())));
+    EXPECT_EQ(settingsToIni(readSettingsFile(dir / "a.ini")).format(),
+              settingsToIni(Settings{}).format());
 
     Bytes huge(3 << 20, '[');
     ASSERT_TRUE(writeWholeFile(dir / "b.ini", huge));

@@ -60,10 +60,8 @@ TEST(MapCellsCommand, PiecesOfAnotherMapPlaneOrGestureStaySeparateSteps) {
         size_t steps;
     };
     const Case cases[] = {
-        {"same stroke", 0, 0, kStrokeId, false, 1},
-        {"other map", 1, 0, kStrokeId, false, 2},
-        {"other plane", 0, 1, kStrokeId, false, 2},
-        {"not mergeable", 0, 0, -1, false, 2},
+        {"same stroke", 0, 0, kStrokeId, false, 1},  {"other map", 1, 0, kStrokeId, false, 2},
+        {"other plane", 0, 1, kStrokeId, false, 2},  {"not mergeable", 0, 0, -1, false, 2},
         {"gesture ended", 0, 0, kStrokeId, true, 2},
     };
     for (const Case& c : cases) {

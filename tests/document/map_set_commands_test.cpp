@@ -19,7 +19,10 @@ struct Snapshot {
 };
 
 Snapshot snapshot(const Document& doc) {
-    Snapshot s{{}, doc.maps.thirdPlaneEnabled(), doc.currentMap(), doc.state.changed(DataKind::Maps),
+    Snapshot s{{},
+               doc.maps.thirdPlaneEnabled(),
+               doc.currentMap(),
+               doc.state.changed(DataKind::Maps),
                doc.state.loaded(DataKind::Maps)};
     for (int i = 0; i <= doc.maps.highestMapIndex(); ++i)
         s.maps.push_back(doc.maps.content(i));
@@ -113,7 +116,8 @@ TEST(MapSetCommands, RefusedEditsLeaveNoStep) {
          "      WADD IS ???\n  Iwwer fünfhunnert Levels ??\n\nDU BISCHD KRANK !!!"},
         {"only map", 0, [](Document& d) { return deleteMap(d); },
          "You can't use a mapeditor without maps ;)"},
-        {"short file", 0, [&](Document& d) { return importMapFile(d, dir / "short.map"); }, nullptr},
+        {"short file", 0, [&](Document& d) { return importMapFile(d, dir / "short.map"); },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,9 +10,9 @@ TEST(TilePictureChoice, WallsAndDoorsPickTheirTextures) {
         int wallCount;
         int expected;
     };
-    for (Case c : {Case{1, 106, 0}, Case{2, 106, 2}, Case{53, 106, 104}, Case{54, 106, -1},
-                   Case{0, 106, -1}, Case{90, 106, 99}, Case{101, 106, 102}, Case{90, 4, -1},
-                   Case{1, 0, -1}})
+    for (Case c :
+         {Case{1, 106, 0}, Case{2, 106, 2}, Case{53, 106, 104}, Case{54, 106, -1}, Case{0, 106, -1},
+          Case{90, 106, 99}, Case{101, 106, 102}, Case{90, 4, -1}, Case{1, 0, -1}})
         EXPECT_EQ(wallTextureOfCode(c.code, vocabulary, c.wallCount), c.expected) << c.code;
 }
 

@@ -14,7 +14,9 @@ inline std::filesystem::path cliBinary() {
     return std::filesystem::canonical("/proc/self/exe", error).parent_path() / "tessarand-cli";
 }
 
-inline std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+inline std::string quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
 
 // Runs the CLI; returns its exit code and what it printed on stdout (and stderr when asked).
 inline int runCli(const std::string& arguments, std::string* output = nullptr,

@@ -61,5 +61,6 @@ inline void copyGameData(const std::filesystem::path& to) {
 #define REQUIRE_GAME_DATA()                                                                        \
     do {                                                                                           \
         if (testdata::gameDataDir().empty())                                                       \
-            GTEST_SKIP() << "shareware data not found (../shared/data/wl1 or $TESSARAND_GAME_DATA)"; \
+            GTEST_SKIP()                                                                           \
+                << "shareware data not found (../shared/data/wl1 or $TESSARAND_GAME_DATA)";        \
     } while (0)

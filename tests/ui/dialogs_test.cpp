@@ -1,6 +1,6 @@
-#include "customize/config_page.h"
-#include "common/file_dialogs.h"
 #include "app/goto_level_dialog.h"
+#include "common/file_dialogs.h"
+#include "customize/config_page.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -42,8 +42,10 @@ TEST(FileDialogs, TitlesAndDefaultNames) {
         EXPECT_EQ(spec.defaultName, c.defaultName);
         EXPECT_EQ(spec.save, c.save);
     }
-    EXPECT_TRUE(fileDialogOptions(GameFileDialog::SaveSprites).filter.startsWith("All VSWAP files (VSWAP.*)|"));
-    EXPECT_TRUE(fileDialogOptions(GameFileDialog::SaveWalls).filter.startsWith("All VSWAP/GFXTILES files|"));
+    EXPECT_TRUE(fileDialogOptions(GameFileDialog::SaveSprites)
+                    .filter.startsWith("All VSWAP files (VSWAP.*)|"));
+    EXPECT_TRUE(fileDialogOptions(GameFileDialog::SaveWalls)
+                    .filter.startsWith("All VSWAP/GFXTILES files|"));
 }
 
 TEST(GotoLevel, DialogAsksForAtMostFourDigits) {
@@ -129,7 +131,8 @@ TEST(ConfigPage, ApplyingARowLoadsItsFolderAndPaletteAndSetsLastExtension) {
     ConfigFixture f;
     CPropConfig page(f.settings, f.state, f.prompter);
     QStringList folders, palettes;
-    QObject::connect(&page, &CPropConfig::mapObjectsChosen, [&](const QString& s) { folders << s; });
+    QObject::connect(&page, &CPropConfig::mapObjectsChosen,
+                     [&](const QString& s) { folders << s; });
     QObject::connect(&page, &CPropConfig::paletteChosen, [&](const QString& s) { palettes << s; });
     EXPECT_TRUE(page.selectExtension("sod"));
     EXPECT_EQ(folders, QStringList{"Spear of Destiny"});

@@ -18,7 +18,8 @@ TEST(LoadAllDialog, PresetsTheExtensionWithTheMostFilesAndItsFiles) {
     EXPECT_EQ(selection.walls->fileName(), "VSWAP.SOD");
     EXPECT_FALSE(selection.vgaGraph);
 
-    // Picking WL6 selects GFXTILES for all three page-file lists, and nothing where WL6 has no file.
+    // Picking WL6 selects GFXTILES for all three page-file lists, and nothing where WL6 has no
+    // file.
     dialog.extensionList()->setCurrentText("WL6");
     for (int id : {1097, 1098, 1287})
         EXPECT_EQ(dialog.selectedName(id), "GFXTILES.WL6") << id;
@@ -35,9 +36,9 @@ TEST(LoadAll, LoadsEveryKindAndSaveAllWritesOnlyWhatChanged) {
     shell.prompter.clear();
     shell.dialog->files().LoadAllFiles(dialog.selection(), /*compressAll*/ false);
     EXPECT_TRUE(shell.prompter.empty()) << shell.prompter.prompts()[0].text;
-    for (DataKind kind : {DataKind::Maps, DataKind::Walls, DataKind::Sprites, DataKind::Sounds,
-                          DataKind::Graphics, DataKind::Fonts, DataKind::Tile8s, DataKind::Screens,
-                          DataKind::Music})
+    for (DataKind kind :
+         {DataKind::Maps, DataKind::Walls, DataKind::Sprites, DataKind::Sounds, DataKind::Graphics,
+          DataKind::Fonts, DataKind::Tile8s, DataKind::Screens, DataKind::Music})
         EXPECT_TRUE(shell.dialog->state().loaded(kind)) << int(kind);
     EXPECT_TRUE(shell.dialog->state().loadAllUsed);
     QAction* saveAll = shell.dialog->commandAction(command::SaveAll);

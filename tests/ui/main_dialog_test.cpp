@@ -1,18 +1,18 @@
 #include "app/commands.h"
-#include "customize/config_page.h"
 #include "app/status_panel.h"
 #include "app/tessarand_dlg.h"
 #include "common/file_io.h"
+#include "customize/config_page.h"
 #include "support/test_data.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QHelpEvent>
-#include <QLineEdit>
 #include <QToolBar>
 #include <QToolTip>
 #include <gtest/gtest.h>
@@ -35,7 +35,8 @@ private:
     testdata::TempDir m_dir;
 };
 
-std::unique_ptr<CTessarandDlg> makeDialog(const ProgramFolder& folder, RecordingPrompter& prompter) {
+std::unique_ptr<CTessarandDlg> makeDialog(const ProgramFolder& folder,
+                                          RecordingPrompter& prompter) {
     CTessarandDlg::Options options;
     options.programFolder = folder.path();
     options.prompter = &prompter;
@@ -66,8 +67,8 @@ TEST(MainDialog, CaptionToolbarAndPagesAsAUserMeetsThem) {
             ids << action->data().toInt();
     }
     EXPECT_EQ(separators, 7);
-    EXPECT_EQ(ids, (QList<int>{32806, 32794, 32791, 32795, 32797, 32798, 32793, 32792, 32907,
-                                32910, 32881, 32883, 32908, 32909, 32911}));
+    EXPECT_EQ(ids, (QList<int>{32806, 32794, 32791, 32795, 32797, 32798, 32793, 32792, 32907, 32910,
+                               32881, 32883, 32908, 32909, 32911}));
     EXPECT_EQ(dialog->mainToolbar()->orientation(), Qt::Vertical);
     for (int id : {32794, 32795, 32798, 32792, 32883, 32910, 32909})
         EXPECT_FALSE(dialog->commandAction(id)->isEnabled()) << id;
@@ -123,8 +124,8 @@ TEST(MainDialog, SmallWindowScrollsTheWholeFaceInFiveAndFifteenPixelSteps) {
 TEST(MainDialog, SettingsAndExtensionsAreReadAtStartAndWrittenAtTheEnd) {
     ProgramFolder folder;
     ASSERT_TRUE(writeWholeFile(folder / "Tessarand.ini",
-                               Bytes{'[', 'G', 'l', 'o', 'b', 'a', 'l', ']', '\n', 'T', 'o', 'o',
-                                     'l', 't', 'i', 'p', 's', '=', '0', '\n'}));
+                               Bytes{'[', 'G', 'l', 'o', 'b', 'a', 'l', ']', '\n', 'T',
+                                     'o', 'o', 'l', 't', 'i', 'p', 's', '=', '0',  '\n'}));
     RecordingPrompter prompter;
     {
         auto dialog = makeDialog(folder, prompter);
@@ -199,10 +200,8 @@ TEST(MainDialog, CursorAndPenMessagesUpdateTheStatusPanel) {
         PenPair expected;
     };
     const Case cases[] = {
-        {1, MapEditMode::Objects, true, {7, 0, 0}},
-        {2, MapEditMode::Walls, false, {0, 40, 0}},
-        {3, MapEditMode::Walls, true, {0, 0, 7}},
-        {0, MapEditMode::Objects, true, {0, 40, 0}},
+        {1, MapEditMode::Objects, true, {7, 0, 0}}, {2, MapEditMode::Walls, false, {0, 40, 0}},
+        {3, MapEditMode::Walls, true, {0, 0, 7}},   {0, MapEditMode::Objects, true, {0, 40, 0}},
         {0, MapEditMode::Floors, false, {0, 0, 7}},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,12 @@
-#include "level/map_navigation.h"
 #include "app/map_navigator.h"
 #include "app/tessarand_dlg.h"
+#include "level/map_navigation.h"
 #include "shell_fixture.h"
 
+#include "maps/map_exchange.h"
 #include <QAction>
 #include <QApplication>
 #include <QTest>
-#include "maps/map_exchange.h"
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -70,7 +70,8 @@ TEST(MapCommands, TheSetHoldsAtMostFiveHundredMaps) {
     EXPECT_EQ(f.dialog->maps().highestMapIndex(), 499);
     ASSERT_EQ(f.prompter.prompts().size(), 1u);
     EXPECT_EQ(f.prompter.prompts()[0].title, "Tessarand");
-    EXPECT_EQ(f.lastMessage(), "      WADD IS ???\n  Iwwer fünfhunnert Levels ??\n\nDU BISCHD KRANK !!!");
+    EXPECT_EQ(f.lastMessage(),
+              "      WADD IS ???\n  Iwwer fünfhunnert Levels ??\n\nDU BISCHD KRANK !!!");
 }
 
 TEST(MapCommands, DeletingKeepsAtLeastOneMap) {
@@ -128,7 +129,8 @@ TEST(StartUp, ShippedDefinitionsLoadWithoutAnyMessage) {
         }()));
         shell.prompter.clear();
         shell.open();
-        EXPECT_TRUE(shell.prompter.empty()) << extension << ": " << shell.prompter.prompts()[0].text;
+        EXPECT_TRUE(shell.prompter.empty())
+            << extension << ": " << shell.prompter.prompts()[0].text;
         EXPECT_EQ(shell.dialog->vocabulary().wallName(1), "Grey stone 1") << extension;
         EXPECT_FALSE(shell.dialog->vocabulary().objectName(23).empty()) << extension;
     }
@@ -167,7 +169,8 @@ TEST(MapCommands, InsertDeleteAndImportAreUndoneAndRedoneFromTheMainWindow) {
     shell.dialog->sendAppMessage(AppMessage::DeleteMap);
     shell.dialog->navigator().ImportMap(QString::fromStdString(exchange.string()));
     const auto edited = everyMap();
-    EXPECT_EQ(shell.dialog->maps().header(shell.dialog->state().currentMap).nameText(), "Wolf1 Map1");
+    EXPECT_EQ(shell.dialog->maps().header(shell.dialog->state().currentMap).nameText(),
+              "Wolf1 Map1");
     EXPECT_TRUE(shell.dialog->state().changed(DataKind::Maps));
 
     for (int i = 0; i < 4; ++i)

@@ -1,8 +1,8 @@
-#include "customize/config_page.h"
-#include "level/map_navigation.h"
 #include "app/map_navigator.h"
 #include "app/tessarand_dlg.h"
 #include "common/file_io.h"
+#include "customize/config_page.h"
+#include "level/map_navigation.h"
 #include "shell_fixture.h"
 
 #include <QAction>

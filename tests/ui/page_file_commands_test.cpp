@@ -69,9 +69,12 @@ TEST(PageFileCommands, UnreadableFileSaysSoAndKeepsWhatWasLoaded) {
     Shell shell;
     ASSERT_TRUE(shell.dialog->files().LoadTextures(shell.vswap()));
     ASSERT_TRUE(writeWholeFile(shell.game / "VSWAP.BAD", Bytes(20, 0xFF)));
-    EXPECT_FALSE(shell.dialog->files().LoadTextures(QString::fromStdString((shell.game / "VSWAP.BAD").string())));
+    EXPECT_FALSE(shell.dialog->files().LoadTextures(
+        QString::fromStdString((shell.game / "VSWAP.BAD").string())));
     EXPECT_FALSE(shell.prompter.empty());
     EXPECT_EQ(shell.dialog->pageFile().walls.count(), 106u);
-    EXPECT_FALSE(shell.dialog->files().LoadSprites(QString::fromStdString((shell.game / "NONE.WL1").string())));
-    EXPECT_EQ(shell.prompter.prompts().back().title, "CTessarandDlg::LoadSprites(): Cannot open file:");
+    EXPECT_FALSE(shell.dialog->files().LoadSprites(
+        QString::fromStdString((shell.game / "NONE.WL1").string())));
+    EXPECT_EQ(shell.prompter.prompts().back().title,
+              "CTessarandDlg::LoadSprites(): Cannot open file:");
 }

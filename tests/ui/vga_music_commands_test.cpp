@@ -1,11 +1,11 @@
 #include "app/commands.h"
 #include "app/tessarand_dlg.h"
+#include "common/file_io.h"
 #include "common/qt_images.h"
+#include "shell_fixture.h"
 #include "vgagraph/screen_edit_ctrl.h"
 #include "vgagraph/screens_page.h"
 #include "vgagraph/text_screen_render.h"
-#include "common/file_io.h"
-#include "shell_fixture.h"
 
 #include <QAction>
 #include <gtest/gtest.h>
@@ -30,8 +30,8 @@ TEST(VgaCommands, SaveEntriesFollowWhatIsLoaded) {
     ASSERT_TRUE(shell.dialog->files().LoadVgaParts(VgaLoadKind::Fonts, shell.file("VGAGRAPH.WL1")));
     EXPECT_TRUE(shell.prompter.empty()) << shell.prompter.prompts()[0].text;
     EXPECT_TRUE(shell.dialog->commandAction(command::SaveVgaGraph)->isEnabled());
-    QList<QPair<int, bool>> expected = {{108, true}, {32873, false}, {32893, true},
-                                        {32875, false}, {109, false}};
+    QList<QPair<int, bool>> expected = {
+        {108, true}, {32873, false}, {32893, true}, {32875, false}, {109, false}};
     EXPECT_EQ(shell.dialog->files().vgaSaveMenuState(), expected);
     EXPECT_EQ(shell.dialog->graphics().fonts().size(), 2u);
 }
@@ -39,7 +39,8 @@ TEST(VgaCommands, SaveEntriesFollowWhatIsLoaded) {
 TEST(VgaCommands, CompleteLoadAndSaveKeepTheGraphics) {
     REQUIRE_GAME_DATA();
     Shell shell;
-    ASSERT_TRUE(shell.dialog->files().LoadVgaParts(VgaLoadKind::Complete, shell.file("VGAGRAPH.WL1")));
+    ASSERT_TRUE(
+        shell.dialog->files().LoadVgaParts(VgaLoadKind::Complete, shell.file("VGAGRAPH.WL1")));
     EXPECT_TRUE(shell.dialog->state().loaded(DataKind::Graphics));
     EXPECT_TRUE(shell.dialog->state().loaded(DataKind::Screens));
     EXPECT_EQ(shell.dialog->graphics().screens().size(), 2u);
@@ -47,10 +48,12 @@ TEST(VgaCommands, CompleteLoadAndSaveKeepTheGraphics) {
     const std::vector<TextScreen> screens = shell.dialog->graphics().screens();
     const auto fonts = shell.dialog->graphics().fonts();
     shell.dialog->setChanged(DataKind::Fonts, true);
-    ASSERT_TRUE(shell.dialog->files().SaveVgaParts(command::SaveVgaAll, shell.file("VGAGRAPH.WL1")));
+    ASSERT_TRUE(
+        shell.dialog->files().SaveVgaParts(command::SaveVgaAll, shell.file("VGAGRAPH.WL1")));
     EXPECT_FALSE(shell.dialog->state().changed(DataKind::Fonts));
     EXPECT_TRUE(fs::exists(shell.game / "VGAGRAPH.WL1.bak"));
-    ASSERT_TRUE(shell.dialog->files().LoadVgaParts(VgaLoadKind::Complete, shell.file("VGAGRAPH.WL1")));
+    ASSERT_TRUE(
+        shell.dialog->files().LoadVgaParts(VgaLoadKind::Complete, shell.file("VGAGRAPH.WL1")));
     ASSERT_EQ(shell.dialog->graphics().pictures().pictures.size(), 144u);
     EXPECT_TRUE(shell.dialog->graphics().pictures().pictures == pictures);
     EXPECT_TRUE(shell.dialog->graphics().screens() == screens);
@@ -66,7 +69,8 @@ TEST(VgaCommands, MissingDictionaryAsksForItAndStopsWhenCancelled) {
         ++asked;
         return QString();
     });
-    EXPECT_FALSE(shell.dialog->files().LoadVgaParts(VgaLoadKind::Complete, shell.file("VGAGRAPH.WL1")));
+    EXPECT_FALSE(
+        shell.dialog->files().LoadVgaParts(VgaLoadKind::Complete, shell.file("VGAGRAPH.WL1")));
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(shell.dialog->state().loaded(DataKind::Graphics));
 }
@@ -97,7 +101,8 @@ TEST(ScreensPage, ShowsTheBuiltInScreenUntilScreensAreLoaded) {
         return shell.dialog->screensPage()->screenCtrl()->picture() == expected;
     };
     EXPECT_TRUE(shows(shell.dialog->builtinTextScreen()));
-    ASSERT_TRUE(shell.dialog->files().LoadVgaParts(VgaLoadKind::Screens, shell.file("VGAGRAPH.WL1")));
+    ASSERT_TRUE(
+        shell.dialog->files().LoadVgaParts(VgaLoadKind::Screens, shell.file("VGAGRAPH.WL1")));
     EXPECT_FALSE(shows(shell.dialog->builtinTextScreen()));
     EXPECT_TRUE(shows(shell.dialog->graphics().screens().front().cells()));
 }

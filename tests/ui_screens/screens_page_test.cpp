@@ -33,7 +33,9 @@ namespace {
 
 constexpr int kScreensTab = 9;
 
-Bytes fileBytes(const fs::path& path) { return readWholeFile(path).value_or(Bytes{}); }
+Bytes fileBytes(const fs::path& path) {
+    return readWholeFile(path).value_or(Bytes{});
+}
 
 // The main window after Load All of the shareware copy, shown, on the Screens page.
 struct ScreensShell : ShellFixture {

@@ -116,7 +116,8 @@ TEST(CompoundCommand, RevertsItsChildrenInReverseOrder) {
     std::vector<int> cells(2, 0);
     auto compound = std::make_unique<CompoundCommand>("Fill");
     compound->add(std::make_unique<SetCell>(cells, 0, 1));
-    compound->add(std::make_unique<SetCell>(cells, 0, 2)); // before = 0 too: order matters only on revert
+    compound->add(
+        std::make_unique<SetCell>(cells, 0, 2)); // before = 0 too: order matters only on revert
     UndoHistory history;
     history.push(std::move(compound));
     EXPECT_EQ(cells[0], 2);

@@ -1,10 +1,10 @@
 #include "vga_fixtures.h"
 
+#include "app/vga_commands.h"
 #include "vgagraph/font.h"
 #include "vgagraph/picture.h"
 #include "vgagraph/text_screen.h"
 #include "vgagraph/tile8.h"
-#include "app/vga_commands.h"
 
 #include <gtest/gtest.h>
 

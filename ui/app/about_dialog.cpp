@@ -68,9 +68,10 @@ void CAboutDlg::paintEvent(QPaintEvent*) {
     for (int row = 0; row < 6; ++row)
         for (int column = 0; column < 4; ++column) {
             int offset = (row % 2) * 25;
-            QRect stone(picture.left() + column * 50 - offset, picture.top() + 110 + row * 20, 48, 18);
-            painter.fillRect(stone.intersected(picture), QColor(112 + (row * 7 + column * 13) % 40,
-                                                                112, 112));
+            QRect stone(picture.left() + column * 50 - offset, picture.top() + 110 + row * 20, 48,
+                        18);
+            painter.fillRect(stone.intersected(picture),
+                             QColor(112 + (row * 7 + column * 13) % 40, 112, 112));
         }
     painter.setPen(Qt::white);
     QFont title = font();

@@ -9,7 +9,6 @@
 
 class QTimer;
 
-
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:

@@ -16,4 +16,6 @@ CGotoLevelDlg::CGotoLevelDlg(QWidget* parent) : QDialog(parent) {
     layout->addRow(buttons);
 }
 
-QString CGotoLevelDlg::levelText() const { return m_level->text(); }
+QString CGotoLevelDlg::levelText() const {
+    return m_level->text();
+}

@@ -7,9 +7,9 @@
 
 namespace {
 // Control ids of the file lists, as the dialog has always had them.
-constexpr int kMapData = 1281, kMapHeaders = 1096, kWalls = 1097, kSprites = 1098,
-              kSounds = 1287, kVgaData = 1100, kVgaHeaders = 1290, kHuffman = 1102,
-              kAudioData = 1124, kAudioHeaders = 1104;
+constexpr int kMapData = 1281, kMapHeaders = 1096, kWalls = 1097, kSprites = 1098, kSounds = 1287,
+              kVgaData = 1100, kVgaHeaders = 1290, kHuffman = 1102, kAudioData = 1124,
+              kAudioHeaders = 1104;
 } // namespace
 
 CLoadAllDlg::CLoadAllDlg(const FolderScan& scan, const QString& folder,
@@ -53,7 +53,8 @@ CLoadAllDlg::CLoadAllDlg(const FolderScan& scan, const QString& folder,
     connect(m_extension, &QComboBox::currentTextChanged, this, &CLoadAllDlg::applyExtension);
 
     std::optional<std::string> chosen = chooseDefaultExtension(scan, lastExtension.toStdString());
-    m_extension->setCurrentIndex(chosen ? m_extension->findText(QString::fromStdString(*chosen)) : -1);
+    m_extension->setCurrentIndex(chosen ? m_extension->findText(QString::fromStdString(*chosen))
+                                        : -1);
     applyExtension(chosen ? QString::fromStdString(*chosen) : QString());
 }
 

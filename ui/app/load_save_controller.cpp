@@ -3,13 +3,13 @@
 #include "app/commands.h"
 #include "app/load_all_dialog.h"
 #include "app/main_toolbar.h"
+#include "app/vga_commands.h"
 #include "common/file_dialogs.h"
 #include "common/ini_file.h"
 #include "common/progress_dialog.h"
 #include "document/document.h"
 #include "document/file_operation.h"
 #include "document/save_plan.h"
-#include "app/vga_commands.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -40,27 +40,39 @@ constexpr PageKindCommands kPageKinds[] = {
 
 GameFileDialog loadDialogOf(VgaLoadKind kind) {
     switch (kind) {
-    case VgaLoadKind::Complete: return GameFileDialog::LoadCompleteVgaGraph;
-    case VgaLoadKind::Pictures: return GameFileDialog::LoadGraphics;
-    case VgaLoadKind::Fonts: return GameFileDialog::LoadFonts;
-    case VgaLoadKind::Screens: return GameFileDialog::LoadScreens;
-    case VgaLoadKind::Tile8s: return GameFileDialog::LoadTile8s;
+    case VgaLoadKind::Complete:
+        return GameFileDialog::LoadCompleteVgaGraph;
+    case VgaLoadKind::Pictures:
+        return GameFileDialog::LoadGraphics;
+    case VgaLoadKind::Fonts:
+        return GameFileDialog::LoadFonts;
+    case VgaLoadKind::Screens:
+        return GameFileDialog::LoadScreens;
+    case VgaLoadKind::Tile8s:
+        return GameFileDialog::LoadTile8s;
     }
     return GameFileDialog::LoadCompleteVgaGraph;
 }
 
 GameFileDialog saveDialogOf(VgaSaveKind kind) {
     switch (kind) {
-    case VgaSaveKind::Complete: return GameFileDialog::SaveGraphics;
-    case VgaSaveKind::Pictures: return GameFileDialog::SaveGraphics;
-    case VgaSaveKind::Fonts: return GameFileDialog::SaveFonts;
-    case VgaSaveKind::Screens: return GameFileDialog::SaveScreens;
-    case VgaSaveKind::Tile8s: return GameFileDialog::SaveTile8s;
+    case VgaSaveKind::Complete:
+        return GameFileDialog::SaveGraphics;
+    case VgaSaveKind::Pictures:
+        return GameFileDialog::SaveGraphics;
+    case VgaSaveKind::Fonts:
+        return GameFileDialog::SaveFonts;
+    case VgaSaveKind::Screens:
+        return GameFileDialog::SaveScreens;
+    case VgaSaveKind::Tile8s:
+        return GameFileDialog::SaveTile8s;
     }
     return GameFileDialog::SaveGraphics;
 }
 
-QString qtPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString qtPath(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
 
 } // namespace
 
@@ -99,7 +111,8 @@ FileQuestions CLoadSaveController::questions() {
             return std::nullopt;
         return GameFilePath::fromPath(chosen.toStdString());
     };
-    asked.chooseVgaFile = [this](const FileDialogRequest& request) -> std::optional<std::filesystem::path> {
+    asked.chooseVgaFile =
+        [this](const FileDialogRequest& request) -> std::optional<std::filesystem::path> {
         QString chosen = chooseFileFor(request);
         if (chosen.isEmpty())
             return std::nullopt;
@@ -318,7 +331,8 @@ bool CLoadSaveController::runCommand(int commandId) {
         return true;
     }
     case command::SaveMaps: {
-        QString path = chooseFile(int(GameFileDialog::SaveMaps), qtPath(m_doc.maps.lastMapsPath().fullPath()));
+        QString path =
+            chooseFile(int(GameFileDialog::SaveMaps), qtPath(m_doc.maps.lastMapsPath().fullPath()));
         if (!path.isEmpty())
             SaveMaps(GameFilePath::fromPath(path.toStdString()), std::nullopt);
         return true;
@@ -336,8 +350,8 @@ bool CLoadSaveController::runCommand(int commandId) {
         return true;
     }
     case command::SaveMusic: {
-        QString path = chooseFile(int(GameFileDialog::SaveMusic),
-                                  qtPath(m_doc.music.audioData().fullPath()));
+        QString path =
+            chooseFile(int(GameFileDialog::SaveMusic), qtPath(m_doc.music.audioData().fullPath()));
         if (!path.isEmpty())
             SaveMusicFile(path);
         return true;
@@ -354,13 +368,14 @@ bool CLoadSaveController::runCommand(int commandId) {
 }
 
 void CLoadSaveController::onLoadAll() {
-    const QString folder = QFileDialog::getExistingDirectory(m_dialogParent, "Select a Wolf3D folder...",
-                                                             QDir::currentPath());
+    const QString folder = QFileDialog::getExistingDirectory(
+        m_dialogParent, "Select a Wolf3D folder...", QDir::currentPath());
     if (folder.isEmpty())
         return;
     std::optional<FolderScan> scan = scanFolder(folder.toStdString());
     if (!scan) {
-        m_doc.prompter().tell("Unable to find files in directory!", "Please select another directory!");
+        m_doc.prompter().tell("Unable to find files in directory!",
+                              "Please select another directory!");
         return;
     }
     CLoadAllDlg dialog(*scan, folder, QString::fromStdString(m_doc.settings.lastExtension),

@@ -18,7 +18,8 @@ CMainToolbar::CMainToolbar(Document& document, QWidget* parent)
             addSeparator();
             continue;
         }
-        QAction* action = addAction(mainToolbarIcon(id), QString::fromStdString(commandTooltip(id)));
+        QAction* action =
+            addAction(mainToolbarIcon(id), QString::fromStdString(commandTooltip(id)));
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
         m_actions.insert(id, action);

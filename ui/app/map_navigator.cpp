@@ -71,7 +71,9 @@ void CMapNavigator::show(CMapNavigation& controls) {
     controls.importExportButton()->setEnabled(buttons.importExport);
 }
 
-void CMapNavigator::SetCurrentMap(int n) { m_doc.selectMap(n); }
+void CMapNavigator::SetCurrentMap(int n) {
+    m_doc.selectMap(n);
+}
 
 void CMapNavigator::previous() {
     if (m_doc.currentMap() > 0)
@@ -98,9 +100,13 @@ void CMapNavigator::gotoLevel(const QString& levelText) {
     SetCurrentMap(index);
 }
 
-void CMapNavigator::insertMap() { ::insertMap(m_doc); }
+void CMapNavigator::insertMap() {
+    ::insertMap(m_doc);
+}
 
-void CMapNavigator::deleteMap() { ::deleteMap(m_doc); }
+void CMapNavigator::deleteMap() {
+    ::deleteMap(m_doc);
+}
 
 void CMapNavigator::ImportMap(const QString& path) {
     if (importMapFile(m_doc, path.toStdString()))
@@ -113,6 +119,10 @@ void CMapNavigator::ExportMap(const QString& path) {
         m_doc.state.lastFileOperationMs = uint64_t(QDateTime::currentMSecsSinceEpoch());
 }
 
-void CMapNavigator::undo() { m_doc.mapHistory.undo(); }
+void CMapNavigator::undo() {
+    m_doc.mapHistory.undo();
+}
 
-void CMapNavigator::redo() { m_doc.mapHistory.redo(); }
+void CMapNavigator::redo() {
+    m_doc.mapHistory.redo();
+}

@@ -29,8 +29,8 @@ QWidget* placeholderPage(const QString& caption) {
     auto* page = new QWidget;
     page->setObjectName(caption);
     auto* layout = new QVBoxLayout(page);
-    auto* label =
-        new QLabel(QString("%1\n\nThis page is not available in this version yet.").arg(caption), page);
+    auto* label = new QLabel(
+        QString("%1\n\nThis page is not available in this version yet.").arg(caption), page);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     return page;
@@ -74,8 +74,9 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
         {"Objects", CTileCodeListView::Kind::Objects},
         {"Floors", CTileCodeListView::Kind::Floors}};
     for (const auto& [caption, kind] : lists)
-        m_sheet->addTab(new CLazyPage(caption, [this, kind] { return new CTileListPage(m_doc, kind); }),
-                        caption);
+        m_sheet->addTab(
+            new CLazyPage(caption, [this, kind] { return new CTileListPage(m_doc, kind); }),
+            caption);
     m_sheet->addTab(new CLazyPage("Textures", [this] { return new CProp5Textures(m_doc); }),
                     "Textures");
     m_sheet->addTab(new CLazyPage("Sprites", [this] { return new CProp6Sprites(m_doc); }),
@@ -87,13 +88,11 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
              {"Fonts", new CLazyPage("Fonts", [this] { return new CPropPageFont(m_doc); })},
              {"Tile 8s", new CLazyPage("Tile 8s", [this] { return new CProp18Tile8(m_doc); })}}),
         "VGAGraph");
-    m_sheet->addTab(nested("Audio", {{"Sounds", new CLazyPage("Sounds", [this] {
-                                          return new CProp13Sounds(m_doc);
-                                      })},
-                                     {"Music", new CLazyPage("Music", [this] {
-                                          return new CPPMusic(m_doc);
-                                      })}}),
-                    "Audio");
+    m_sheet->addTab(
+        nested("Audio",
+               {{"Sounds", new CLazyPage("Sounds", [this] { return new CProp13Sounds(m_doc); })},
+                {"Music", new CLazyPage("Music", [this] { return new CPPMusic(m_doc); })}}),
+        "Audio");
     m_sheet->addTab(m_screens, "Screens");
     m_config = new CLazyPage("Config", std::move(makeConfig));
     m_symbols = new CLazyPage("Symbols", [this] { return new CProp10Symbols(m_doc); });
@@ -111,7 +110,9 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
     });
 }
 
-QWidget* CPageTable::configContent() { return m_config->content(); }
+QWidget* CPageTable::configContent() {
+    return m_config->content();
+}
 
 CProp11Screens* CPageTable::screensPage() {
     return static_cast<CProp11Screens*>(m_screens->content());
@@ -121,7 +122,9 @@ CProp3DEdit* CPageTable::threeDEditPage() {
     return static_cast<CProp3DEdit*>(m_threeDEdit->content());
 }
 
-CMapNavigation* CPageTable::mapNavigation() const { return m_mapEdit->navigation(); }
+CMapNavigation* CPageTable::mapNavigation() const {
+    return m_mapEdit->navigation();
+}
 
 CProp10Symbols* CPageTable::symbolsPage() {
     return static_cast<CProp10Symbols*>(m_symbols->content());

@@ -30,7 +30,9 @@ public:
     CProp11Screens* screensPage();
 
     QTabWidget* sheet() const { return m_sheet; }
-    QTabWidget* nestedSheet(const QString& pageCaption) const { return m_nested.value(pageCaption); }
+    QTabWidget* nestedSheet(const QString& pageCaption) const {
+        return m_nested.value(pageCaption);
+    }
     CMapNavigation* mapNavigation() const;
     CPropMapEdit* mapEditPage() const { return m_mapEdit; }
     // The 3DEdit page, built now if it was not yet.

@@ -5,11 +5,11 @@
 #include "app/main_toolbar.h"
 #include "app/map_navigator.h"
 #include "app/page_table.h"
-#include "common/program_info.h"
 #include "app/status_panel.h"
 #include "app/status_presenter.h"
 #include "app/window_frame.h"
 #include "common/file_dialogs.h"
+#include "common/program_info.h"
 #include "common/progress_dialog.h"
 #include "common/qt_prompter.h"
 #include "customize/config_page.h"
@@ -68,11 +68,11 @@ CTessarandDlg::CTessarandDlg(const Options& options, QWidget* parent) : QWidget(
     m_pages = new CPageTable(*m_doc, face, [this] { return makeConfigPage(); });
     m_files = new CLoadSaveController(*m_doc, *m_Progress, *m_toolbar, this,
                                       [this] { takeOverPendingSettings(); });
-    m_navigator = new CMapNavigator(*m_doc, *m_pages->mapNavigation(), this,
-                                    [this](bool importing) {
-                                        return m_files->chooseFile(int(importing ? GameFileDialog::ImportMap
-                                                                                 : GameFileDialog::ExportMap));
-                                    });
+    m_navigator =
+        new CMapNavigator(*m_doc, *m_pages->mapNavigation(), this, [this](bool importing) {
+            return m_files->chooseFile(
+                int(importing ? GameFileDialog::ImportMap : GameFileDialog::ExportMap));
+        });
     m_navigator->refresh();
     connectDocument();
 
@@ -204,21 +204,39 @@ int CTessarandDlg::sendAppMessage(AppMessage message, quintptr wParam, const voi
     return 0;
 }
 
-QAction* CTessarandDlg::commandAction(int commandId) const { return m_toolbar->action(commandId); }
-QString CTessarandDlg::tooltipFor(int commandId) const { return m_toolbar->tooltipFor(commandId); }
+QAction* CTessarandDlg::commandAction(int commandId) const {
+    return m_toolbar->action(commandId);
+}
+QString CTessarandDlg::tooltipFor(int commandId) const {
+    return m_toolbar->tooltipFor(commandId);
+}
 void CTessarandDlg::setFileChooser(CLoadSaveController::FileDialogOverride chooser) {
     m_files->setFileChooser(std::move(chooser));
 }
-QToolBar* CTessarandDlg::mainToolbar() const { return m_toolbar; }
-QTabWidget* CTessarandDlg::sheet() const { return m_pages->sheet(); }
+QToolBar* CTessarandDlg::mainToolbar() const {
+    return m_toolbar;
+}
+QTabWidget* CTessarandDlg::sheet() const {
+    return m_pages->sheet();
+}
 QTabWidget* CTessarandDlg::nestedSheet(const QString& caption) const {
     return m_pages->nestedSheet(caption);
 }
-CMapNavigation* CTessarandDlg::mapNavigation() const { return m_pages->mapNavigation(); }
-CPropMapEdit* CTessarandDlg::mapEditPage() const { return m_pages->mapEditPage(); }
-CProp11Screens* CTessarandDlg::screensPage() const { return m_pages->screensPage(); }
-bool CTessarandDlg::wideMode() const { return m_frame->wideMode(); }
-QScrollArea* CTessarandDlg::scrollArea() const { return m_frame; }
+CMapNavigation* CTessarandDlg::mapNavigation() const {
+    return m_pages->mapNavigation();
+}
+CPropMapEdit* CTessarandDlg::mapEditPage() const {
+    return m_pages->mapEditPage();
+}
+CProp11Screens* CTessarandDlg::screensPage() const {
+    return m_pages->screensPage();
+}
+bool CTessarandDlg::wideMode() const {
+    return m_frame->wideMode();
+}
+QScrollArea* CTessarandDlg::scrollArea() const {
+    return m_frame;
+}
 
 bool CTessarandDlg::eventFilter(QObject* watched, QEvent* event) {
     // With tooltips switched off, the pages' controls keep theirs to themselves too.

@@ -32,7 +32,7 @@ class CTessarandDlg : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        QString programFolder;         // resources and settings; default: the program's folder
+        QString programFolder; // resources and settings; default: the program's folder
         // Where an installed editor keeps its settings; empty: none (tests, benchmarks).
         QString userConfigFolder;
         Prompter* prompter = nullptr;  // default: message boxes

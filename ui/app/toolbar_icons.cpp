@@ -16,21 +16,36 @@ struct IconStyle {
 IconStyle styleFor(int id) {
     using namespace command;
     switch (id) {
-    case LoadAll: return {"*", QColor(0, 96, 0), false};
-    case SaveAll: return {"*", QColor(0, 96, 0), true};
-    case LoadMaps: return {"M", QColor(0, 64, 160), false};
-    case SaveMaps: return {"M", QColor(0, 64, 160), true};
-    case LoadWalls: return {"W", QColor(128, 64, 0), false};
-    case SaveWalls: return {"W", QColor(128, 64, 0), true};
-    case LoadSprites: return {"S", QColor(128, 0, 128), false};
-    case SaveSprites: return {"S", QColor(128, 0, 128), true};
-    case LoadVgaGraph: return {"V", QColor(0, 128, 128), false};
-    case SaveVgaGraph: return {"V", QColor(0, 128, 128), true};
-    case LoadSounds: return {"D", QColor(160, 0, 0), false};
-    case SaveSounds: return {"D", QColor(160, 0, 0), true};
-    case LoadMusic: return {"A", QColor(96, 96, 0), false};
-    case SaveMusic: return {"A", QColor(96, 96, 0), true};
-    default: return {"?", QColor(0, 0, 128), false};
+    case LoadAll:
+        return {"*", QColor(0, 96, 0), false};
+    case SaveAll:
+        return {"*", QColor(0, 96, 0), true};
+    case LoadMaps:
+        return {"M", QColor(0, 64, 160), false};
+    case SaveMaps:
+        return {"M", QColor(0, 64, 160), true};
+    case LoadWalls:
+        return {"W", QColor(128, 64, 0), false};
+    case SaveWalls:
+        return {"W", QColor(128, 64, 0), true};
+    case LoadSprites:
+        return {"S", QColor(128, 0, 128), false};
+    case SaveSprites:
+        return {"S", QColor(128, 0, 128), true};
+    case LoadVgaGraph:
+        return {"V", QColor(0, 128, 128), false};
+    case SaveVgaGraph:
+        return {"V", QColor(0, 128, 128), true};
+    case LoadSounds:
+        return {"D", QColor(160, 0, 0), false};
+    case SaveSounds:
+        return {"D", QColor(160, 0, 0), true};
+    case LoadMusic:
+        return {"A", QColor(96, 96, 0), false};
+    case SaveMusic:
+        return {"A", QColor(96, 96, 0), true};
+    default:
+        return {"?", QColor(0, 0, 128), false};
     }
 }
 

@@ -50,7 +50,9 @@ void CWindowFrame::setWideMode(bool wide, QTabWidget* sheet, QWidget* statusPane
     m_face->update();
 }
 
-void CWindowFrame::redrawWideFrame() { m_face->update(QRect(666, 25, 120, 568)); }
+void CWindowFrame::redrawWideFrame() {
+    m_face->update(QRect(666, 25, 120, 568));
+}
 
 void CWindowFrame::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);

@@ -132,7 +132,8 @@ QString runFileDialog(QWidget* parent, const FileDialogOptions& spec, const QStr
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDirectory(startPath.isEmpty() ? QDir::currentPath() : QFileInfo(startPath).path());
+        dialog.setDirectory(startPath.isEmpty() ? QDir::currentPath()
+                                                : QFileInfo(startPath).path());
         // A default name with wildcards narrows the list, as typing it would.
         if (!spec.defaultName.isEmpty() && !spec.defaultName.contains('*'))
             dialog.selectFile(spec.defaultName);

@@ -9,13 +9,30 @@
 class QWidget;
 
 enum class GameFileDialog {
-    LoadMaps, SaveMaps,
-    LoadWalls, SaveWalls, LoadSprites, SaveSprites, LoadSounds, SaveSounds,
-    LoadMusic, SaveMusic,
-    LoadFonts, LoadScreens, LoadTile8s, LoadGraphics, LoadCompleteVgaGraph,
-    SaveGraphics, SaveFonts, SaveTile8s, SaveScreens,
-    FindMaphead, FindVgaHead, FindVgaDict,
-    ExportMap, ImportMap,
+    LoadMaps,
+    SaveMaps,
+    LoadWalls,
+    SaveWalls,
+    LoadSprites,
+    SaveSprites,
+    LoadSounds,
+    SaveSounds,
+    LoadMusic,
+    SaveMusic,
+    LoadFonts,
+    LoadScreens,
+    LoadTile8s,
+    LoadGraphics,
+    LoadCompleteVgaGraph,
+    SaveGraphics,
+    SaveFonts,
+    SaveTile8s,
+    SaveScreens,
+    FindMaphead,
+    FindVgaHead,
+    FindVgaDict,
+    ExportMap,
+    ImportMap,
 };
 
 struct FileDialogOptions {
@@ -35,4 +52,5 @@ QString caseInsensitivePattern(const QString& pattern);
 
 // Runs the dialog; empty when cancelled. startPath: the last path of the kind (save dialogs).
 QString runGameFileDialog(QWidget* parent, GameFileDialog kind, const QString& startPath = {});
-QString runFileDialog(QWidget* parent, const FileDialogOptions& spec, const QString& startPath = {});
+QString runFileDialog(QWidget* parent, const FileDialogOptions& spec,
+                      const QString& startPath = {});

@@ -39,7 +39,8 @@ JobResult CProgressDlg::runJob(JobRoutine routine, Prompter& prompter) {
     Worker worker;
     worker.start(m_channel, *this, prompter, std::move(routine));
     int code = exec();
-    if (code != static_cast<int>(JobResult::Success) && code != static_cast<int>(JobResult::NothingDone))
+    if (code != static_cast<int>(JobResult::Success) &&
+        code != static_cast<int>(JobResult::NothingDone))
         m_channel.requestCancel();
     // The job may still be blocked on a question to this thread; keep serving events until it ends.
     while (!m_channel.result()) {
@@ -49,7 +50,8 @@ JobResult CProgressDlg::runJob(JobRoutine routine, Prompter& prompter) {
     m_channel.setFinishHandler(nullptr);
     // Events the worker queued for this run must not end the next one.
     QCoreApplication::sendPostedEvents(this);
-    if (code == static_cast<int>(JobResult::Success) || code == static_cast<int>(JobResult::NothingDone))
+    if (code == static_cast<int>(JobResult::Success) ||
+        code == static_cast<int>(JobResult::NothingDone))
         return static_cast<JobResult>(code);
     return JobResult::Failure;
 }
@@ -67,12 +69,14 @@ void CProgressDlg::reject() {
 
 void CProgressDlg::setTitle(const std::string& title) {
     QString text = QString::fromStdString(title);
-    QMetaObject::invokeMethod(this, [this, text] { m_title->setText(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_title->setText(text); }, Qt::QueuedConnection);
 }
 
 void CProgressDlg::setCount(const std::string& count) {
     QString text = QString::fromStdString(count);
-    QMetaObject::invokeMethod(this, [this, text] { m_count->setText(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_count->setText(text); }, Qt::QueuedConnection);
 }
 
 void CProgressDlg::setRange(int low, int high) {
@@ -85,5 +89,9 @@ void CProgressDlg::setPosition(int position) {
         this, [this, position] { m_bar->setValue(position); }, Qt::QueuedConnection);
 }
 
-QString CProgressDlg::titleText() const { return m_title->text(); }
-QString CProgressDlg::countText() const { return m_count->text(); }
+QString CProgressDlg::titleText() const {
+    return m_title->text();
+}
+QString CProgressDlg::countText() const {
+    return m_count->text();
+}

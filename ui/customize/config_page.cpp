@@ -75,9 +75,9 @@ void CPropConfig::buildControls() {
     grid->addWidget(m_wheel, 0, 1);
 
     auto* compressBox = new QGroupBox("CarmarckCompress", this);
-    m_compress = radioGroup(this, compressBox, {{"As expanded", "Save as it was loaded"},
-                                                {"Enable", "Enable"},
-                                                {"Disable", "Disable"}});
+    m_compress = radioGroup(
+        this, compressBox,
+        {{"As expanded", "Save as it was loaded"}, {"Enable", "Enable"}, {"Disable", "Disable"}});
     auto* modeBox = new QGroupBox("Carmarck Mode", this);
     m_mode = radioGroup(this, modeBox, {{"Compatible", ""}, {"Best Result", ""}});
     auto* expandBox = new QGroupBox("CarmarckExpand", this);
@@ -222,9 +222,9 @@ void CPropConfig::addExtensionRow(const ExtensionEntry& entry) {
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { markPending(); });
         return combo;
     };
-    m_extensions->setCellWidget(row, kColumnMapObjects,
-                                makeChoice(kNoMapObjects, m_state.mapObjectFolders,
-                                           entry.mapObjectFolder));
+    m_extensions->setCellWidget(
+        row, kColumnMapObjects,
+        makeChoice(kNoMapObjects, m_state.mapObjectFolders, entry.mapObjectFolder));
     m_extensions->setCellWidget(row, kColumnPalette,
                                 makeChoice(kNoPalette, m_state.paletteNames, entry.paletteName));
     m_filling = filling;
@@ -240,7 +240,8 @@ void CPropConfig::onExtensionEdited(QTableWidgetItem* item) {
     m_filling = true;
     if (text.isEmpty()) {
         // An empty extension is never kept: on a real row it means "delete this row".
-        if (!lastRow && m_prompter.askYesNo("Tessarand", "Do you really want to delete this extension ??")) {
+        if (!lastRow &&
+            m_prompter.askYesNo("Tessarand", "Do you really want to delete this extension ??")) {
             m_extensions->removeRow(row);
         } else {
             item->setText(previous);
