@@ -30,6 +30,9 @@ const ImageCommand kImageCommands[] = {
     {imagecmd::InsertSprite, "Insert a new sprite after the current one", ""},
     {imagecmd::RemoveSprite, "Remove the current sprite", ""},
     {imagecmd::UpdateSize, "Update size", ""},
+    {imagecmd::InsertGraphic, "Insert a new graphic after the current one", ""},
+    {imagecmd::RemoveGraphic, "Remove the current graphic", ""},
+    {imagecmd::DeleteCharacter, "Delete", ""},
 };
 
 const int kToolCommands[] = {imagecmd::Pen,      imagecmd::Pipette,   imagecmd::Fill,

@@ -1,6 +1,6 @@
 #pragma once
-// The commands of the image pages' tool bars (Textures, Sprites, and the VGAGRAPH and palette
-// pages that come later), their tooltips and their keys.
+// The commands of the image pages' tool bars (Textures, Sprites, Graphics, Fonts, Tile 8s and
+// the palette page), their tooltips and their keys.
 
 #include <string>
 
@@ -24,6 +24,9 @@ constexpr int RemoveTexture = 32866;
 constexpr int InsertSprite = 32914;
 constexpr int RemoveSprite = 32897;
 constexpr int UpdateSize = 32889;
+constexpr int InsertGraphic = 32912;
+constexpr int RemoveGraphic = 32918;
+constexpr int DeleteCharacter = 32877;
 } // namespace imagecmd
 
 // The tool a tool command selects (0 Pen .. 6 Magnifying glass), or -1.

@@ -192,11 +192,16 @@ protected:
     // A new image size: previews and the selection go.
     void setSize(int width, int height);
     void setZoom(int zoom) { m_zoom = zoom; }
+    void setOrigin(int x, int y) {
+        m_originX = x;
+        m_originY = y;
+    }
     void setViewSize(int width, int height, bool scrollBarsShown);
     void setResizable(bool resizable) { m_resizable = resizable; }
     void markArea(int x1, int y1, int x2, int y2);
     void markEdited() { m_edited = true; }
     void announceView() { viewChanged.notify(); }
+    Prompter* prompter() const { return m_prompter; }
     uint8_t& leftColorRef() { return m_leftColor; }
     uint8_t& rightColorRef() { return m_rightColor; }
 

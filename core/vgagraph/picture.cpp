@@ -59,14 +59,26 @@ std::vector<PictureSize> PicturePart::table() const {
     return sizes;
 }
 
+const Bytes* PicturePart::unchangedChunk(size_t index, const HuffmanDictionary& dictionary) const {
+    if (index >= stored.size() || index >= pictures.size() || stored[index].chunk.empty() ||
+        dictionary.nodes() != storedTree || stored[index].image != pictures[index])
+        return nullptr;
+    return &stored[index].chunk;
+}
+
 size_t insertPicture(PicturePart& part, size_t after, uint8_t fill) {
     size_t at = part.pictures.empty() ? 0 : std::min(after + 1, part.pictures.size());
     part.pictures.insert(part.pictures.begin() + std::ptrdiff_t(at),
                          IndexedImage(kNewPictureSide, kNewPictureSide, fill));
+    // The pictures behind keep their chunks.
+    if (at <= part.stored.size())
+        part.stored.insert(part.stored.begin() + std::ptrdiff_t(at), StoredPicture{});
     return at;
 }
 
 int removePicture(PicturePart& part, size_t index) {
+    if (index < part.stored.size())
+        part.stored.erase(part.stored.begin() + std::ptrdiff_t(index));
     if (index < part.pictures.size())
         part.pictures.erase(part.pictures.begin() + std::ptrdiff_t(index));
     if (part.pictures.empty())

@@ -6,6 +6,7 @@
 #include "image/indexed_image.h"
 #include "vgagraph/vga_chunks.h"
 
+#include <array>
 #include <vector>
 
 constexpr int kNewPictureSide = 64;
@@ -23,15 +24,28 @@ int roundUpToFour(int value);
 // filled; the width is rounded up to a multiple of 4.
 void resizePicture(IndexedImage& image, int width, int height, uint8_t fill);
 
+// A picture as it was read, with its chunk as it lay in the file.
+struct StoredPicture {
+    IndexedImage image;
+    Bytes chunk; // compressed, length field included
+};
+
 // The pictures of the archive, and the raw chunks kept with them for writing a new VGAGRAPH.
 struct PicturePart {
     int firstPictureChunk = -1; // -1 while no pictures are loaded
     std::vector<IndexedImage> pictures;
     std::vector<Bytes> rawFontChunks;     // compressed, length fields included
     std::vector<Bytes> rawTrailingChunks; // the tile8 chunk and every chunk after it
+    // By index, as loaded, with the dictionary their chunks were compressed with: a save writes
+    // an unchanged picture's chunk again instead of compressing it anew.
+    std::vector<StoredPicture> stored;
+    std::array<HuffmanNode, kHuffmanNodeCount> storedTree{};
 
     int count() const { return int(pictures.size()); }
     std::vector<PictureSize> table() const;
+    // The chunk picture `index` was read from, while the picture still equals what was read and
+    // `dictionary` is the one it was compressed with; nothing otherwise.
+    const Bytes* unchangedChunk(size_t index, const HuffmanDictionary& dictionary) const;
 };
 
 // A 64 x 64 picture of the fill colour after index `after` (at 0 when there is none); returns

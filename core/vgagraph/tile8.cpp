@@ -38,3 +38,19 @@ int usedTile8Count(ByteView tiles) {
         --end;
     return int((end + kTile8Bytes - 1) / kTile8Bytes);
 }
+
+int tile8ListX(int tile) {
+    return (tile % kTile8ListColumns) * kTile8ListCell + kTile8ListMargin;
+}
+
+int tile8ListY(int tile) {
+    return (tile / kTile8ListColumns) * kTile8ListCell + kTile8ListMargin;
+}
+
+int tile8AtListPoint(int x, int y) {
+    if (x < 0 || y < 0)
+        return -1;
+    const int column = (x - 3) / kTile8ListCell, row = (y - 3) / kTile8ListCell;
+    const int tile = column + row * kTile8ListColumns;
+    return column < kTile8ListColumns && tile < kTile8Count ? tile : -1;
+}

@@ -16,3 +16,14 @@ IndexedImage tile8Image(ByteView tiles, int tile);
 bool setTile8Image(Bytes& tiles, int tile, const IndexedImage& image);
 // The number of tiles up to the last one holding a nonzero byte (what the saver writes).
 int usedTile8Count(ByteView tiles);
+
+// The tile list shows the tiles at double size, 24 to a row, tile t at
+// ((t mod 24) x 20 + 4, (t div 24) x 20 + 4).
+constexpr int kTile8ListColumns = 24;
+constexpr int kTile8ListCell = 20;
+constexpr int kTile8ListMargin = 4;
+int tile8ListX(int tile);
+int tile8ListY(int tile);
+// The tile a click at (x, y) in the list selects: (x - 3) / 20 + ((y - 3) / 20) x 24; -1 past
+// the last column or tile.
+int tile8AtListPoint(int x, int y);

@@ -116,7 +116,9 @@ JobResult LoadGraphics(const VgaChunks& chunks, const HuffmanDictionary& diction
             return JobResult::Failure;
         }
         loaded.pictures.push_back(pictureFromPlanar(*content, size.width, size.height));
+        loaded.stored.push_back({loaded.pictures.back(), chunks.chunks[size_t(first + i)]});
     }
+    loaded.storedTree = dictionary.nodes();
     loaded.rawTrailingChunks.assign(chunks.chunks.begin() + first + count, chunks.chunks.end());
     pictures = std::move(loaded);
     return JobResult::Success;

@@ -118,6 +118,8 @@ std::optional<Bytes> pictureTableChunk(const PicturePart& pictures,
 
 std::optional<Bytes> pictureChunk(const PicturePart& pictures, size_t index,
                                   const HuffmanDictionary& dictionary, Prompter& prompter) {
+    if (const Bytes* kept = pictures.unchangedChunk(index, dictionary))
+        return *kept;
     Bytes planar = pictureToPlanar(pictures.pictures[index]);
     return compressChunk(planar, uint32_t(planar.size()), dictionary, numbered("picture ", index),
                          prompter);

@@ -2,8 +2,12 @@
 // The editor's main window in a program folder of its own (with the shipped resources) and,
 // when asked, a writable copy of the shareware files, with scripted message boxes.
 
+#include "app/load_all_dialog.h"
+#include "app/load_all_scan.h"
 #include "app/tessarand_dlg.h"
 #include "support/test_data.h"
+
+#include <QTest>
 
 #include <memory>
 
@@ -29,6 +33,19 @@ struct ShellFixture {
         options.prompter = &prompter;
         options.allowAboutOnStart = false;
         dialog = std::make_unique<CTessarandDlg>(options);
+    }
+    // Load All of the shareware copy with extension WL1, then the window shown and active.
+    void loadAllAndShow() {
+        std::optional<FolderScan> scan = scanFolder(game.path());
+        EXPECT_TRUE(scan);
+        if (!scan)
+            return;
+        CLoadAllDlg choose(*scan, QString::fromStdString(game.path().string()), "WL1");
+        dialog->files().LoadAllFiles(choose.selection(), /*compressAll*/ false);
+        EXPECT_TRUE(prompter.empty()) << prompter.prompts()[0].text;
+        dialog->show();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     }
     QString file(const std::string& name) const {
         return QString::fromStdString((game / name).string());

@@ -6,6 +6,7 @@
 #include "app/status_panel.h"
 #include "common/file_io.h"
 #include "support/cli_runner.h"
+#include "support/vga_decoded_set.h"
 #include "ui/shell_fixture.h"
 #include "vgagraph/font_click_ctrl.h"
 #include "vgagraph/screen_edit_ctrl.h"
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
+using testdata::DecodedSet;
+using testdata::decodeSet;
 
 namespace {
 
@@ -32,49 +35,12 @@ constexpr int kScreensTab = 9;
 
 Bytes fileBytes(const fs::path& path) { return readWholeFile(path).value_or(Bytes{}); }
 
-// Every chunk of a VGAGRAPH set as the game reads it, and VGADICT's bytes.
-struct DecodedSet {
-    std::vector<PictureSize> pictureTable;
-    std::vector<std::optional<Bytes>> chunks; // from chunk 1 on; [0] stays empty
-    Bytes dictionary;
-};
-
-DecodedSet decodeSet(const fs::path& folder) {
-    DecodedSet set;
-    RecordingPrompter prompter;
-    set.dictionary = fileBytes(folder / "VGADICT.WL1");
-    std::optional<HuffmanDictionary> dictionary = HuffmanDictionary::fromBytes(set.dictionary);
-    std::optional<std::vector<int64_t>> offsets =
-        readVgaHeadFile(folder / "VGAHEAD.WL1", "VGAHEAD", prompter);
-    std::optional<Bytes> graph = readVgaGraphFile(folder / "VGAGRAPH.WL1", "VGAGRAPH", prompter);
-    EXPECT_TRUE(dictionary && offsets && graph);
-    if (!dictionary || !offsets || !graph)
-        return set;
-    EXPECT_EQ(ValidateChunkOffsets(*offsets, graph->size()), OffsetCheck::AllValid);
-    VgaChunks chunks = VgaChunks::fromFile(*offsets, *graph);
-    VgaLayout layout = scanVgaLayout(chunks, *dictionary);
-    // Chunk 0's length field is rewritten by every save; its table is what counts.
-    set.pictureTable = layout.pictureTable;
-    set.chunks.resize(size_t(chunks.count()));
-    for (int chunk = 1; chunk < chunks.count(); ++chunk)
-        set.chunks[size_t(chunk)] =
-            LoadChunk(chunk, chunks, *dictionary, layout.tile8Chunk(), nullptr);
-    return set;
-}
-
 // The main window after Load All of the shareware copy, shown, on the Screens page.
 struct ScreensShell : ShellFixture {
     CProp11Screens* page = nullptr;
 
     ScreensShell() {
-        std::optional<FolderScan> scan = scanFolder(game.path());
-        EXPECT_TRUE(scan);
-        CLoadAllDlg choose(*scan, QString::fromStdString(game.path().string()), "WL1");
-        dialog->files().LoadAllFiles(choose.selection(), /*compressAll*/ false);
-        EXPECT_TRUE(prompter.empty()) << prompter.prompts()[0].text;
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        loadAllAndShow();
         dialog->sheet()->setCurrentIndex(kScreensTab);
         page = dialog->screensPage();
         page->screenCtrl()->setFocus();

@@ -13,6 +13,9 @@
 #include "pagefile/prop13_sounds.h"
 #include "pagefile/sprites_page.h"
 #include "pagefile/textures_page.h"
+#include "vgagraph/prop12_graphics.h"
+#include "vgagraph/prop18_tile8.h"
+#include "vgagraph/prop_page_font.h"
 #include "vgagraph/screens_page.h"
 #include "view3d/prop_3d_edit.h"
 
@@ -77,10 +80,13 @@ CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*
                     "Textures");
     m_sheet->addTab(new CLazyPage("Sprites", [this] { return new CProp6Sprites(m_doc); }),
                     "Sprites");
-    m_sheet->addTab(nested("VGAGraph", {{"Graphics", placeholderPage("Graphics")},
-                                        {"Fonts", placeholderPage("Fonts")},
-                                        {"Tile 8s", placeholderPage("Tile 8s")}}),
-                    "VGAGraph");
+    m_sheet->addTab(
+        nested(
+            "VGAGraph",
+            {{"Graphics", new CLazyPage("Graphics", [this] { return new CProp12Graphics(m_doc); })},
+             {"Fonts", new CLazyPage("Fonts", [this] { return new CPropPageFont(m_doc); })},
+             {"Tile 8s", new CLazyPage("Tile 8s", [this] { return new CProp18Tile8(m_doc); })}}),
+        "VGAGraph");
     m_sheet->addTab(nested("Audio", {{"Sounds", new CLazyPage("Sounds", [this] {
                                           return new CProp13Sounds(m_doc);
                                       })},

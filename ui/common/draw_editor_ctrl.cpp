@@ -41,8 +41,7 @@ CDrawEditorCtrl::~CDrawEditorCtrl() {
 }
 
 QSize CDrawEditorCtrl::sizeHint() const {
-    const int x = m_device ? m_device->originX() : 1, y = m_device ? m_device->originY() : 1;
-    return {x + m_viewArea.width() + 1, y + m_viewArea.height() + 1};
+    return m_viewArea + QSize(2, 2);
 }
 
 void CDrawEditorCtrl::setDevice(CDrawDevice* device) {
@@ -142,10 +141,11 @@ void CDrawEditorCtrl::paintEvent(QPaintEvent*) {
     painter.fillRect(box, palette().button());
     if (!m_device)
         return;
-    const QPoint origin(m_device->originX(), m_device->originY());
+    // The area inside the frame; devices that centre their image (fonts) place it inside.
     painter.setPen(Qt::black);
-    painter.drawRect(QRect(origin - QPoint(1, 1), m_viewArea + QSize(1, 1)));
-    painter.fillRect(QRect(origin, m_viewArea), Qt::black);
+    painter.drawRect(QRect(QPoint(0, 0), m_viewArea + QSize(1, 1)));
+    painter.fillRect(QRect(QPoint(1, 1), m_viewArea), Qt::black);
+    const QPoint origin(m_device->originX(), m_device->originY());
     const QImage view = viewImage();
     if (!view.isNull())
         painter.drawImage(origin, view);

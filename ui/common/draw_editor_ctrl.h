@@ -19,7 +19,8 @@ class QScrollBar;
 class CDrawEditorCtrl : public QWidget {
     Q_OBJECT
 public:
-    // `viewArea`: the room for the view and its scroll bars inside the one-pixel black frame.
+    // `viewArea`: the room for the view and its scroll bars inside the one-pixel black frame,
+    // from (1, 1); the device places its view in it with its origin.
     explicit CDrawEditorCtrl(QSize viewArea, QWidget* parent = nullptr);
     ~CDrawEditorCtrl() override;
 

@@ -99,14 +99,21 @@ QIcon imageCommandIcon(int id) {
         break;
     case imagecmd::InsertTexture:
     case imagecmd::InsertSprite:
+    case imagecmd::InsertGraphic:
         p.setPen(QPen(QColor(40, 140, 60), 3));
         p.drawLine(8, 2, 8, 14);
         p.drawLine(2, 8, 14, 8);
         break;
     case imagecmd::RemoveTexture:
     case imagecmd::RemoveSprite:
+    case imagecmd::RemoveGraphic:
         p.setPen(QPen(QColor(200, 40, 40), 3));
         p.drawLine(2, 8, 14, 8);
+        break;
+    case imagecmd::DeleteCharacter:
+        p.setPen(QPen(QColor(200, 40, 40), 2));
+        p.drawLine(3, 3, 13, 13);
+        p.drawLine(13, 3, 3, 13);
         break;
     default:
         p.drawRect(2, 2, 11, 11);

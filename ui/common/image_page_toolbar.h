@@ -1,7 +1,7 @@
 #pragma once
 // The tool bar of an image page: the drawing tools as one check group (Pen pressed at start),
 // Cut, Copy, Paste, Undo and Redo, Import and Export, and the page's own commands, each with
-// its tooltip and key. The keys themselves are handled by the page (see CImageKeys), so that
+// its tooltip and key. The keys themselves are handled by the page (common/image_keys.h), so that
 // they act where the page has the focus and nowhere else.
 
 #include <QToolBar>
