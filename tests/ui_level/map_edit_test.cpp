@@ -8,6 +8,8 @@
 #include "level/map_edit_commands.h"
 #include "level/map_editing_panel.h"
 #include "level/map_navigation.h"
+#include "level/symbol_box.h"
+#include "level/symbol_list.h"
 #include "level/tile_list_page.h"
 #include "level_fixture.h"
 #include "maps/map_files.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -216,4 +219,32 @@ TEST(MapEditPage, AWallsListOfThreeHundredCodesHasPicturesForTheFirst256) {
     EXPECT_FALSE(list->item(255)->icon().isNull());
     for (int row = 256; row < 300; ++row)
         EXPECT_TRUE(list->item(row)->icon().isNull()) << row;
+}
+
+TEST(MapEditPage, SymbolBoxMenuOpensEachFloatingWindowAndClosingOneUnchecksIt) {
+    LevelFixture f;
+    f.dialog->show();
+    CPropMapEdit& page = f.page();
+    const QList<QAction*> entries = page.symbolBoxMenu()->actions();
+    const struct {
+        int entry;
+        std::function<QWidget*()> window;
+    } cases[] = {
+        {0, [&] { return page.symbolBox(false); }},
+        {1, [&] { return page.symbolBox(true); }},
+        {2, [&] { return page.symbolList(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        QAction* entry = entries.at(c.entry);
+        entry->setChecked(true);
+        ASSERT_TRUE(c.window()->isVisible());
+        c.window()->close();
+        EXPECT_FALSE(entry->isChecked());
+        EXPECT_FALSE(c.window()->isVisible());
+        entry->setChecked(true);
+        EXPECT_TRUE(c.window()->isVisible());
+        entry->setChecked(false);
+        EXPECT_FALSE(c.window()->isVisible());
+    }
 }

@@ -67,15 +67,6 @@ CPropMapEdit::CPropMapEdit(Document& document, CTileWindows& tileWindows, QWidge
     body->addWidget(buildSidePanel());
     layout->addLayout(body, 1);
 
-    m_boxHorizontal = new CSymbolBox(document, false, this);
-    m_boxVertical = new CSymbolBox(document, true, this);
-    m_symbolList = new CSymbolList(document, this);
-    connect(m_boxHorizontal, &CSymbolBox::closed, this,
-            [this] { m_menuHorizontal->setChecked(false); });
-    connect(m_boxVertical, &CSymbolBox::closed, this,
-            [this] { m_menuVertical->setChecked(false); });
-    connect(m_symbolList, &CSymbolList::closed, this, [this] { m_menuList->setChecked(false); });
-
     connect(m_map, &CLevelMapCtrl::toolChanged, this, [this](PenMode mode) {
         const int id = mode == PenMode::PasteFloat   ? mapedit::RectangleSelection
                        : mode == PenMode::RectSelect ? mapedit::RectangleSelection
@@ -226,11 +217,11 @@ void CPropMapEdit::buildToolBar() {
                 m_menuObjects->setEnabled(m_tileWindows.spritesAvailable());
             });
             connect(m_menuHorizontal, &QAction::toggled, this,
-                    [this](bool on) { m_boxHorizontal->setVisible(on); });
+                    [this](bool on) { symbolBox(false)->setVisible(on); });
             connect(m_menuVertical, &QAction::toggled, this,
-                    [this](bool on) { m_boxVertical->setVisible(on); });
+                    [this](bool on) { symbolBox(true)->setVisible(on); });
             connect(m_menuList, &QAction::toggled, this,
-                    [this](bool on) { m_symbolList->setVisible(on); });
+                    [this](bool on) { symbolList()->setVisible(on); });
             connect(m_menuTextures, &QAction::triggered, this,
                     [this] { m_tileWindows.toggleTextures(); });
             connect(m_menuObjects, &QAction::triggered, this,
@@ -347,6 +338,26 @@ QWidget* CPropMapEdit::buildSidePanel() {
     connect(m_statistics, &CLevelStatisticsPanel::filterToggled, m_map,
             &CLevelMapCtrl::setCategoryShown);
     return side;
+}
+
+// The floating boxes are seldom opened: each is made the first time it is asked for.
+CSymbolBox* CPropMapEdit::symbolBox(bool vertical) {
+    CSymbolBox*& box = vertical ? m_boxVertical : m_boxHorizontal;
+    if (!box) {
+        box = new CSymbolBox(m_doc, vertical, this);
+        QAction* entry = vertical ? m_menuVertical : m_menuHorizontal;
+        connect(box, &CSymbolBox::closed, this, [entry] { entry->setChecked(false); });
+    }
+    return box;
+}
+
+CSymbolList* CPropMapEdit::symbolList() {
+    if (!m_symbolList) {
+        m_symbolList = new CSymbolList(m_doc, this);
+        connect(m_symbolList, &CSymbolList::closed, this,
+                [this] { m_menuList->setChecked(false); });
+    }
+    return m_symbolList;
 }
 
 QCheckBox* CPropMapEdit::displayBox(int id) const {

@@ -55,10 +55,9 @@ public:
     QAction* gotoIn3DAction() const { return m_goto3D; }
     QCheckBox* displayBox(int id) const;
     QMenu* symbolBoxMenu() const { return m_symbolMenu; }
-    CSymbolBox* symbolBox(bool vertical) const {
-        return vertical ? m_boxVertical : m_boxHorizontal;
-    }
-    CSymbolList* symbolList() const { return m_symbolList; }
+    // Made the first time they are asked for.
+    CSymbolBox* symbolBox(bool vertical);
+    CSymbolList* symbolList();
 
     // Runs a tool bar command as its button does.
     void runCommand(int id);
