@@ -19,31 +19,8 @@
 #include "vgagraph/screens_page.h"
 #include "view3d/prop_3d_edit.h"
 
-#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QWidget* placeholderPage(const QString& caption) {
-    auto* page = new QWidget;
-    page->setObjectName(caption);
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(
-        QString("%1\n\nThis page is not available in this version yet.").arg(caption), page);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return page;
-}
-
-QWidget* emptyPage(const QString& caption) {
-    auto* page = new QWidget;
-    page->setObjectName(caption);
-    new QVBoxLayout(page);
-    return page;
-}
-
-} // namespace
 
 CPageTable::CPageTable(Document& document, QWidget* face, std::function<QWidget*()> makeConfig)
     : QObject(face), m_doc(document) {
