@@ -13,24 +13,33 @@ constexpr png_uint_32 kMaxSide = 32768;
 // A picture is decoded whole; more than this many pixels is not something to import.
 constexpr uint64_t kMaxPixels = uint64_t(1) << 24;
 
+// Enough zeros to finish the rows of a cut file; a chunk that claims gigabytes the file does not
+// hold is not read to its end.
+constexpr size_t kMaxZerosPastEnd = size_t(1) << 16;
+
 struct ReadState {
     ByteView data;
     size_t position = 0;
+    size_t zerosGiven = 0;
     bool rowsRead = false;
     bool ended = false; // the reader ran past the end of the data
     char message[160] = {};
 };
 
-// Past the end of the data the reader hands out zeros, so that the rows a cut file still holds
-// are decoded before the stream breaks down.
+// Past the end of the data the reader hands out zeros (up to a limit), so that the rows a cut
+// file still holds are decoded before the stream breaks down.
 void readData(png_structp png, png_bytep out, png_size_t length) {
     auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
     const size_t available = std::min<size_t>(length, state->data.size() - state->position);
     std::memcpy(out, state->data.data() + state->position, available);
     std::memset(out + available, 0, length - available);
     state->position += available;
-    if (available < length)
+    if (available < length) {
         state->ended = true;
+        state->zerosGiven += length - available;
+        if (state->zerosGiven > kMaxZerosPastEnd)
+            png_error(png, "the file ends too early");
+    }
 }
 
 void failRead(png_structp png, png_const_charp message) {

@@ -226,6 +226,9 @@ TEST(Png, BadFilesAreRefusedWithTheirReason) {
     header[9] = PNG_COLOR_TYPE_PALETTE;
     const Bytes ihdr = chunk("IHDR", header);
     std::copy(ihdr.begin(), ihdr.end(), noPalette.begin() + 8);
+    Bytes longChunk(good.begin(), good.begin() + 8);
+    for (char c : std::string("IHDRabiv"))
+        longChunk.push_back(uint8_t(c));
     struct Case {
         const char* name;
         Bytes data;
@@ -241,6 +244,8 @@ TEST(Png, BadFilesAreRefusedWithTheirReason) {
         {"huge", headerOnly(30000, 30000), PngProblem::TooLarge},
         {"wideAndFlat", headerOnly(40000, 1), PngProblem::TooLarge},
         {"paletteWithoutPlte", noPalette, PngProblem::Damaged},
+        // The first chunk's length reads as 1.2 GB: given zeros to its end it took seconds.
+        {"chunkLongerThanTheFile", longChunk, PngProblem::Damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
