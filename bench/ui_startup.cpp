@@ -1,8 +1,9 @@
 // How long it takes from starting a process to its shown main window: the editor beside a bare
-// Qt window of the same size, both on the offscreen platform, in one run. Each iteration starts
-// this program again as a child that builds one of the two windows and says so through a pipe
-// once it is shown; the time runs from the start to that word, so what the editor does when it
-// closes (writing its settings) is not counted. The ratio of the two times is the figure to watch.
+// Qt window of the same size, both on the same platform (offscreen unless QT_QPA_PLATFORM names
+// another), in one run. Each iteration starts this program again as a child that builds one of
+// the two windows and says so through a pipe once it is shown; the time runs from the start to
+// that word, so what the editor does when it closes (writing its settings) is not counted. The
+// ratio of the two times is the figure to watch.
 #include "app/tessarand_dlg.h"
 #include "support/test_data.h"
 
@@ -94,7 +95,9 @@ BENCHMARK(BM_StartEditorWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named (QT_QPA_PLATFORM=xcb under Xvfb, say).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
         int childArgc = 1;
         return showWindow(argv[2], argv[3], childArgc, argv);
