@@ -38,10 +38,11 @@ TEST(FileStamp, ASaveOverAFileChangedOnDiskAsksFirst) {
         prompter.script(c.answer);
         EXPECT_EQ(confirmOverwriteOfChangedFiles(loaded, prompter), c.goOn) << c.name;
         ASSERT_EQ(prompter.prompts().size(), c.asked ? 1u : 0u) << c.name;
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(prompter.prompts()[0].text,
                       "The file " + file.string() +
                           " was changed on disk since it was loaded. Overwrite it?")
                 << c.name;
+        }
     }
 }

@@ -130,8 +130,9 @@ TEST(MapSetCommands, RefusedEditsLeaveNoStep) {
         EXPECT_EQ(doc.mapHistory.count(), 0u);
         EXPECT_EQ(snapshot(doc), before);
         ASSERT_EQ(prompter.prompts().size(), 1u);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(prompter.prompts()[0].text, c.message);
+        }
     }
 }
 

@@ -145,8 +145,9 @@ TEST(PaletteFiles, SaveAndExportGoThroughSafeWriting) {
         EXPECT_EQ(text.substr(0, c.startsWith.size()), c.startsWith);
         // Nothing of the longer old content is left behind the new one.
         EXPECT_EQ(std::count(written.begin(), written.end(), 0xAB), 0);
-        if (std::string(c.name) == "mine.pal")
+        if (std::string(c.name) == "mine.pal") {
             EXPECT_EQ(written.size(), 768u);
+        }
         EXPECT_EQ(readWholeFile(dir / (std::string(c.name) + ".bak")), old);
     }
 }

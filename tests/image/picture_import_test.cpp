@@ -250,9 +250,10 @@ TEST(PictureImport, PngAndBmpOfOnePictureImportAlike) {
             ASSERT_EQ(Import().run(*file, device, {answer}), JobResult::Success);
             EXPECT_EQ(device.image, reference.image);
         }
-        if (answer == PromptAnswer::No)
+        if (answer == PromptAnswer::No) {
             EXPECT_EQ(reference.image.at(10, 3),
                       NearestColor(wolfensteinPalette(), colorOf(10, 3)));
+        }
     }
 }
 

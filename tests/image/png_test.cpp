@@ -253,8 +253,9 @@ TEST(Png, BadFilesAreRefusedWithTheirReason) {
         std::string detail;
         EXPECT_FALSE(decodePng(c.data, &problem, &detail));
         EXPECT_EQ(problem, c.expected);
-        if (c.expected == PngProblem::Damaged)
+        if (c.expected == PngProblem::Damaged) {
             EXPECT_FALSE(detail.empty());
+        }
     }
 }
 

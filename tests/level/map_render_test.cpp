@@ -157,8 +157,9 @@ TEST(MapRender, PointsLandInCellsAndTheEdgeIsOutside) {
     for (const Case& c : cases) {
         std::optional<MapCell> cell = cellAtPixel(c.px, 20, c.grid);
         ASSERT_EQ(cell.has_value(), c.cell.has_value()) << c.grid << " " << c.px;
-        if (cell)
+        if (cell) {
             EXPECT_EQ(cell->x, *c.cell) << c.grid << " " << c.px;
+        }
     }
     EXPECT_EQ(cellTowardPixel(-1, 520, true), (MapCell{-1, 65}));
 }

@@ -185,8 +185,9 @@ TEST(MapTools, FillRules) {
             EXPECT_EQ(f.object(11, 12), 9) << c.what; // another object stops the fill
             EXPECT_EQ(f.object(9, 9), 0) << c.what;   // and so does another wall
         }
-        if (!c.anyStep)
+        if (!c.anyStep) {
             EXPECT_EQ(f.walls, before) << c.what;
+        }
     }
 }
 

@@ -130,8 +130,9 @@ TEST(ImfFile, ImportTakesBothTypesAndRefusesWhatCannotBeASong) {
         std::string error;
         std::optional<Bytes> chunk = songChunkFromImfFile(c.file, 3, &error);
         EXPECT_EQ(chunk, c.chunk) << c.name;
-        if (c.message)
+        if (c.message) {
             EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+        }
     }
 }
 

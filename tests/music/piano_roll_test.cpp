@@ -125,8 +125,9 @@ TEST(PianoRoll, HitTestFindsTheNoteAndItsThird) {
     for (const Case& c : cases) {
         const std::optional<size_t> hit = view.noteAt(xAt(view, c.tick), y + c.dy);
         EXPECT_EQ(hit, c.note) << c.name;
-        if (hit && c.note)
+        if (hit && c.note) {
             EXPECT_EQ(grabModeAt(song.notes(1)[*hit], c.tick), c.mode) << c.name;
+        }
     }
     // Too short for thirds: pitch and length together.
     EXPECT_EQ(grabModeAt(song.notes(1)[1], 2000), GrabMode::PitchAndLength);

@@ -145,14 +145,16 @@ TEST_F(SharewareImages, CommandLineImportReplacesOneImage) {
         if (c.kind == PageKind::Walls) {
             EXPECT_EQ(after.walls.images[c.index], before.walls.images[c.from]);
             for (size_t i = 0; i < before.walls.count(); ++i)
-                if (i != c.index)
+                if (i != c.index) {
                     ASSERT_EQ(after.walls.images[i], before.walls.images[i]) << i;
+                }
             expectChunksAsOriginal(file, header.firstSprite, header.chunkCount);
         } else {
             EXPECT_EQ(after.sprites.images[c.index], before.sprites.images[c.from]);
             for (size_t i = 0; i < before.sprites.count(); ++i)
-                if (i != c.index)
+                if (i != c.index) {
                     ASSERT_EQ(after.sprites.images[i], before.sprites.images[i]) << i;
+                }
             expectChunksAsOriginal(file, 0, header.firstSprite);
             expectChunksAsOriginal(file, header.firstSound, header.chunkCount);
         }

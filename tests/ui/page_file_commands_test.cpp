@@ -59,8 +59,9 @@ TEST(PageFileCommands, SavingSpritesKeepsABackupAndClearsTheFlag) {
     ASSERT_EQ(reloaded.count(), 436u);
     for (size_t i = 0; i < reloaded.count(); ++i) {
         ASSERT_EQ(reloaded.hasImage(i), loaded.hasImage(i)) << i;
-        if (loaded.hasImage(i))
+        if (loaded.hasImage(i)) {
             EXPECT_TRUE(reloaded.picture(i) == loaded.picture(i)) << "sprite " << i;
+        }
     }
 }
 

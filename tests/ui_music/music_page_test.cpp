@@ -171,8 +171,9 @@ TEST(MusicPage, ADragIsOneStepThatUndoRedoAndSaveMusicFollow) {
     ASSERT_EQ(newChunks.size(), oldChunks.size());
     const uint32_t song0 = shell.dialog->music().songChunk(0);
     for (size_t i = 0; i < oldChunks.size(); ++i)
-        if (i != song0)
+        if (i != song0) {
             EXPECT_TRUE(std::ranges::equal(newChunks[i], oldChunks[i])) << "chunk " << i;
+        }
 
     // Read again, the page shows the moved note and the history starts afresh.
     ASSERT_TRUE(shell.dialog->files().LoadMusicFile(shell.file("AUDIOT.WL1")));

@@ -39,8 +39,9 @@ struct SoundsShell : ShellFixture {
 
     explicit SoundsShell(bool loadSounds = true) {
         prompter.clear();
-        if (loadSounds && !testdata::gameDataDir().empty())
+        if (loadSounds && !testdata::gameDataDir().empty()) {
             EXPECT_TRUE(dialog->files().LoadSounds(file("VSWAP.WL1")));
+        }
         QTabWidget* audio = dialog->nestedSheet("Audio");
         dialog->sheet()->setCurrentWidget(audio->parentWidget());
         audio->setCurrentIndex(0);
@@ -413,8 +414,9 @@ TEST(SoundsPage, ImportEdgeCasesAndBadFiles) {
         const size_t steps = shell.dialog->document().soundHistory.count();
         shell.click(command::ImportSound);
         ASSERT_EQ(shell.prompter.prompts().size(), c.message.empty() ? 0u : 1u);
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(shell.prompter.prompts()[0].text, c.message);
+        }
         std::vector<StoredSound> after = before;
         if (c.imported)
             after[shell.page->current()] = StoredSound{*c.imported, std::nullopt};

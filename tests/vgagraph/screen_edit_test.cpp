@@ -82,10 +82,12 @@ TEST(ScreenFill, FillsTheMatchingRegionInTheEnabledAspects) {
                 changed += charAt(cells, column, row) != charAt(before, column, row) ||
                            attrAt(cells, column, row) != attrAt(before, column, row);
         EXPECT_EQ(changed, c.changedCells);
-        if (c.aspects.text && c.fills)
+        if (c.aspects.text && c.fills) {
             EXPECT_EQ(charAt(cells, 12, 12), 'Z');
-        if (!c.aspects.colours)
+        }
+        if (!c.aspects.colours) {
             EXPECT_EQ(attrAt(cells, 12, 12), 0x17);
+        }
     }
 }
 
@@ -320,8 +322,9 @@ TEST(ScreenFiles, ImportTakesScreenSizedFilesAndRefusesTheRest) {
         TextScreen screen = patterned();
         EXPECT_EQ(importScreenFile(screen, dir / "in.SCR", prompter), c.taken);
         EXPECT_EQ(screen.character(0, 0), c.firstCell);
-        if (!c.taken || *c.taken < kScreenCellBytes)
+        if (!c.taken || *c.taken < kScreenCellBytes) {
             EXPECT_EQ(screen.attribute(79, 24), 0x17); // the last byte is not the file's
+        }
         if (c.icon == PromptIcon::None) {
             EXPECT_TRUE(prompter.empty());
         } else {

@@ -176,7 +176,8 @@ TEST(VgaGameReads, LengthsTheDataCannotHoldAreRefusedBeforeAllocating) {
         std::optional<Bytes> content = LoadChunk(1, chunks, dictionary, -1, &prompter);
         EXPECT_EQ(content.has_value(), c.read) << c.length;
         EXPECT_EQ(prompter.empty(), c.read) << c.length;
-        if (content)
+        if (content) {
             EXPECT_EQ(content->size(), c.length);
+        }
     }
 }

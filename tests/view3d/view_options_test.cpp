@@ -24,8 +24,9 @@ TEST(ViewOptions, FloorCeilingModesFallBackWithoutTheirData) {
                   c.result)
             << int(c.wanted) << " from " << int(c.current);
         ASSERT_EQ(prompter.prompts().size(), c.message ? 1u : 0u);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(prompter.prompts()[0].title, "3rd plane is missing!");
+        }
     }
 }
 

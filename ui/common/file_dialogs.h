@@ -37,10 +37,10 @@ enum class GameFileDialog {
 
 struct FileDialogOptions {
     QString title;
-    QString defaultName; // open dialogs only
-    QString filter;      // "Description|patterns|...||"
+    QString defaultName = {}; // open dialogs only
+    QString filter = {};      // "Description|patterns|...||"
     bool save = false;
-    QString defaultSuffix; // added when the typed name has none
+    QString defaultSuffix = {}; // added when the typed name has none
 };
 
 FileDialogOptions fileDialogOptions(GameFileDialog kind);
