@@ -1,13 +1,16 @@
 // How long it takes from starting a process to its shown main window: the editor beside a bare
 // Qt window of the same size, both on the same platform (offscreen unless QT_QPA_PLATFORM names
 // another), in one run. Each iteration starts this program again as a child that builds one of
-// the two windows and says so through a pipe once it is shown; the time runs from the start to
-// that word, so what the editor does when it closes (writing its settings) is not counted. The
-// ratio of the two times is the figure to watch.
+// the windows and says so through a pipe once it is shown; the time runs from the start to that
+// word, so what the editor does when it closes (writing its settings) is not counted. The ratio
+// of the editor's time to the bare window's is the figure to watch. A third window, the bare one
+// with a single word on a label, shows what the first text alone costs (font configuration, font
+// list, shaping): work that the bare window never does and any window with a caption pays.
 #include "app/tessarand_dlg.h"
 #include "support/test_data.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -38,6 +41,8 @@ int showWindow(const std::string& which, const char* programFolder, int argc, ch
     } else {
         window = std::make_unique<QWidget>();
         window->resize(800, 635);
+        if (which == "label")
+            new QLabel("Tessarand", window.get());
     }
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
@@ -86,10 +91,14 @@ void startChild(benchmark::State& state, const char* which) {
 void BM_StartBareQtWindow(benchmark::State& state) {
     startChild(state, "bare");
 }
+void BM_StartLabelledQtWindow(benchmark::State& state) {
+    startChild(state, "label");
+}
 void BM_StartEditorWindow(benchmark::State& state) {
     startChild(state, "editor");
 }
 BENCHMARK(BM_StartBareQtWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_StartLabelledQtWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_StartEditorWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
