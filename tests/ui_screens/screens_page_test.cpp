@@ -150,6 +150,47 @@ TEST(ScreensPage, AQuitScreenCellEditedSavedAndReadBackChangesOnlyThatCell) {
     EXPECT_FALSE(shell.page->undoAction()->isEnabled()); // a load starts a new history
 }
 
+TEST(ScreensPage, CtrlZInTheMiddleOfAStrokeEndsTheStrokeAndUndoesIt) {
+    REQUIRE_GAME_DATA();
+    ScreensShell shell;
+    UndoHistory& history = shell.dialog->document().screenHistory;
+    const Bytes before(shell.screen(0).cells().begin(), shell.screen(0).cells().end());
+    ScreenEditCtrl* ctrl = shell.page->screenCtrl();
+    auto moveHeld = [&](int column, int row) {
+        const QPoint at = shell.cellPoint(column, row);
+        QMouseEvent move(QEvent::MouseMove, at, ctrl->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         {});
+        QCoreApplication::sendEvent(ctrl, &move);
+    };
+    auto cell = [&](int column, int row) {
+        return std::pair(shell.screen(0).character(column, row),
+                         shell.screen(0).attribute(column, row));
+    };
+    const auto blank = cell(2, 2);
+
+    QTest::mousePress(ctrl, Qt::LeftButton, {}, shell.cellPoint(2, 2));
+    moveHeld(3, 2);
+    const auto painted = cell(2, 2);
+    ASSERT_NE(painted, blank) << "the pen must change the cell for this test to show anything";
+    EXPECT_EQ(cell(3, 2), painted);
+    EXPECT_EQ(history.count(), 1u);
+
+    // With the button still held: the stroke so far is undone and the drag paints no more.
+    shell.keys(Qt::Key_Z);
+    EXPECT_TRUE(std::ranges::equal(shell.screen(0).cells(), before));
+    moveHeld(4, 2);
+    QTest::mouseRelease(ctrl, Qt::LeftButton, {}, shell.cellPoint(4, 2));
+    EXPECT_TRUE(std::ranges::equal(shell.screen(0).cells(), before));
+    EXPECT_EQ(history.count(), 1u);
+
+    shell.keys(Qt::Key_Y);
+    EXPECT_EQ(cell(2, 2), painted);
+    EXPECT_EQ(cell(3, 2), painted);
+    EXPECT_EQ(cell(4, 2), blank);
+    shell.page->undoAction()->trigger();
+    EXPECT_TRUE(std::ranges::equal(shell.screen(0).cells(), before));
+}
+
 TEST(ScreensPage, ThePictureIsTheCommandLinesPicturePixelForPixel) {
     REQUIRE_GAME_DATA();
     ScreensShell shell;

@@ -68,7 +68,8 @@ void CUndoHistoryView::followHistory() {
 
 namespace {
 
-QAction* makeHistoryAction(UndoHistory& history, QWidget* parent, bool undo) {
+QAction* makeHistoryAction(UndoHistory& history, QWidget* parent, bool undo,
+                           std::function<void()> beforeStep) {
     auto* action = new QAction(parent);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     if (undo)
@@ -91,7 +92,9 @@ QAction* makeHistoryAction(UndoHistory& history, QWidget* parent, bool undo) {
     const size_t connection = history.changed.connect(follow);
     QObject::connect(action, &QObject::destroyed,
                      [&history, connection] { history.changed.disconnect(connection); });
-    QObject::connect(action, &QAction::triggered, [&history, undo] {
+    QObject::connect(action, &QAction::triggered, [&history, undo, beforeStep] {
+        if (beforeStep)
+            beforeStep();
         if (undo ? history.canUndo() : history.canRedo())
             undo ? history.undo() : history.redo();
     });
@@ -101,12 +104,12 @@ QAction* makeHistoryAction(UndoHistory& history, QWidget* parent, bool undo) {
 
 } // namespace
 
-QAction* makeUndoAction(UndoHistory& history, QWidget* parent) {
-    return makeHistoryAction(history, parent, true);
+QAction* makeUndoAction(UndoHistory& history, QWidget* parent, std::function<void()> beforeStep) {
+    return makeHistoryAction(history, parent, true, std::move(beforeStep));
 }
 
-QAction* makeRedoAction(UndoHistory& history, QWidget* parent) {
-    return makeHistoryAction(history, parent, false);
+QAction* makeRedoAction(UndoHistory& history, QWidget* parent, std::function<void()> beforeStep) {
+    return makeHistoryAction(history, parent, false, std::move(beforeStep));
 }
 
 bool takeHistoryKey(QEvent* event, QAction* undo, QAction* redo) {

@@ -7,6 +7,8 @@
 #include <QAbstractListModel>
 #include <QListView>
 
+#include <functional>
+
 class QAction;
 class QEvent;
 class UndoHistory;
@@ -48,9 +50,12 @@ private:
 
 // "Undo <name>" / "Redo <name>", enabled while there is something to undo or redo. The shortcut
 // (Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z) works while the parent widget or one of its children has
-// the focus; its keys are named in the tooltip.
-QAction* makeUndoAction(UndoHistory& history, QWidget* parent);
-QAction* makeRedoAction(UndoHistory& history, QWidget* parent);
+// the focus; its keys are named in the tooltip. `beforeStep`, when given, runs before the history
+// moves (a page ends a stroke or a drag in progress there).
+QAction* makeUndoAction(UndoHistory& history, QWidget* parent,
+                        std::function<void()> beforeStep = {});
+QAction* makeRedoAction(UndoHistory& history, QWidget* parent,
+                        std::function<void()> beforeStep = {});
 // For the event() of a page with a history of its own: Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z inside
 // the page trigger its actions instead of walking the main window's map history. True when the
 // event was one of those keys.

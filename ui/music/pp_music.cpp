@@ -53,15 +53,6 @@ const char* stepName(GrabMode mode) {
     return "Edit note";
 }
 
-bool isUndoKey(const QKeyEvent* key) {
-    return key->matches(QKeySequence::Undo);
-}
-bool isRedoKey(const QKeyEvent* key) {
-    const QKeyCombination combination = key->keyCombination();
-    return combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
-           combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
-}
-
 } // namespace
 
 CPPMusic::CPPMusic(Document& document, QWidget* parent, const QString& libraryPath)
@@ -106,8 +97,10 @@ void CPPMusic::build() {
         connect(action, &QAction::triggered, this, button.run);
     }
     m_toolBar->addSeparator();
-    m_undo = makeUndoAction(m_doc.musicHistory, this);
-    m_redo = makeRedoAction(m_doc.musicHistory, this);
+    // A drag in progress ends before the history moves.
+    const auto endDrag = [this] { channelEdit()->cancelDrag(); };
+    m_undo = makeUndoAction(m_doc.musicHistory, this, endDrag);
+    m_redo = makeRedoAction(m_doc.musicHistory, this, endDrag);
     // Ctrl+Z and Ctrl+Y on this page are taken in keyPressEvent, ahead of the window's map
     // history; the buttons cancel a drag first as the keys do.
     for (QAction* action : {m_undo, m_redo}) {
@@ -201,12 +194,6 @@ void CPPMusic::build() {
     connect(m_snap, &QCheckBox::toggled, this, [this](bool on) { channelEdit()->setSnap(on); });
     connect(m_bpm, &QLineEdit::editingFinished, this, &CPPMusic::onBpmTyped);
     connect(m_update, &QPushButton::clicked, this, &CPPMusic::UpdateImf);
-    for (QAction* action : {m_undo, m_redo}) {
-        // The buttons end a drag in progress before the history moves.
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        const bool undo = action == m_undo;
-        connect(action, &QAction::triggered, this, [this, undo] { undoOrRedo(undo); });
-    }
 
     MusicChEdit* edit = channelEdit();
     connect(edit, &MusicChEdit::playFrom, this, &CPPMusic::onPlayFrom);
@@ -407,13 +394,6 @@ void CPPMusic::onSongChanged(size_t song) {
     showSongState();
 }
 
-void CPPMusic::undoOrRedo(bool undo) {
-    channelEdit()->cancelDrag();
-    UndoHistory& history = m_doc.musicHistory;
-    if (undo ? history.canUndo() : history.canRedo())
-        undo ? history.undo() : history.redo();
-}
-
 void CPPMusic::applyMuteCalls(const std::vector<MuteCall>& calls) {
     for (const MuteCall& call : calls)
         m_player.mute(call.channel, call.mute);
@@ -489,20 +469,5 @@ bool CPPMusic::ExportSong(const QString& path) {
 
 bool CPPMusic::event(QEvent* event) {
     // The page's own history wins over the window's map history while the focus is here.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (isUndoKey(key) || isRedoKey(key)) {
-            event->accept();
-            return true;
-        }
-    }
-    return QWidget::event(event);
-}
-
-void CPPMusic::keyPressEvent(QKeyEvent* event) {
-    if (isUndoKey(event) || isRedoKey(event)) {
-        undoOrRedo(isUndoKey(event));
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    return takeHistoryKey(event, m_undo, m_redo) || QWidget::event(event);
 }

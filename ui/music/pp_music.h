@@ -88,7 +88,6 @@ public:
 protected:
     void customEvent(QEvent* event) override;
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
@@ -106,7 +105,6 @@ private:
     void onMute(bool on);
     void onBpmTyped();
     void applyMuteCalls(const std::vector<MuteCall>& calls);
-    void undoOrRedo(bool undo);
     void tellIfSilent();
     QString chooseFile(bool save, const QString& title);
 

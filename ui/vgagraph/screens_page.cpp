@@ -97,11 +97,6 @@ FileDialogOptions screenFileDialog(bool save) {
     return options;
 }
 
-bool isRedo(const QKeyEvent* key) {
-    const QKeySequence pressed(key->keyCombination());
-    return pressed == QKeySequence("Ctrl+Y") || pressed == QKeySequence("Ctrl+Shift+Z");
-}
-
 } // namespace
 
 CProp11Screens::CProp11Screens(Document& document, QWidget* parent)
@@ -257,8 +252,10 @@ void CProp11Screens::buildToolBar() {
         connect(action, &QAction::triggered, m_screen, [this] { m_screen->setFocus(); });
     }
     m_toolBar->addSeparator();
-    m_undo = makeUndoAction(m_doc.screenHistory, this);
-    m_redo = makeRedoAction(m_doc.screenHistory, this);
+    // A stroke in progress ends before the history moves.
+    const auto endStroke = [this] { m_editor.release(); };
+    m_undo = makeUndoAction(m_doc.screenHistory, this, endStroke);
+    m_redo = makeRedoAction(m_doc.screenHistory, this, endStroke);
     m_undo->setIcon(glyphIcon(0x1B, QColor(0, 0, 0)));
     m_redo->setIcon(glyphIcon(0x1A, QColor(0, 0, 0)));
     m_toolBar->addAction(m_undo);
@@ -524,22 +521,11 @@ void CProp11Screens::exportScreen() {
 
 bool CProp11Screens::event(QEvent* event) {
     // The main window's Ctrl+Z walks the map history; on this page it walks the screens'.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Undo) || isRedo(key)) {
-            event->accept();
-            return true;
-        }
-    }
-    return QWidget::event(event);
+    return takeHistoryKey(event, m_undo, m_redo) || QWidget::event(event);
 }
 
 void CProp11Screens::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Undo)) {
-        m_editor.undo();
-    } else if (isRedo(event)) {
-        m_editor.redo();
-    } else if (event->key() == Qt::Key_Escape && m_editor.floatingBlock()) {
+    if (event->key() == Qt::Key_Escape && m_editor.floatingBlock()) {
         m_editor.cancelFloating();
         refresh();
     } else {
