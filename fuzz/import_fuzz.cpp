@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     switch (input.choice % 6) {
     case 0: {
         // Both ways of fitting a picture into an image; small targets keep the runs quick, and
-        // a width unlike the height keeps the two scales apart. BMP or PNG by the first bytes.
+        // a width unlike the height keeps the two scales apart. BMP or PNG by the first bytes;
+        // into a sprite (with a transparent index) or an opaque image.
         NullProgress progress;
         JobContext context(progress, prompter);
         std::unique_ptr<PictureSource> picture =
@@ -26,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         static NearestColorCache cache;
         cache.prepare(palette);
         const int width = input.choice & 0x80 ? 13 : 8, height = input.choice & 0x40 ? 5 : 8;
-        resamplePicture(*picture, width, height, cache, context);
-        copyPicture(*picture, width, height, palette, cache, context);
+        const int transparentIndex = input.choice & 0x20 ? 255 : -1;
+        resamplePicture(*picture, width, height, cache, context, transparentIndex);
+        copyPicture(*picture, width, height, palette, cache, context, transparentIndex);
         break;
     }
     case 1:

@@ -24,6 +24,9 @@ constexpr uint64_t kMaxImportPixels = uint64_t(1) << 24;
 // Index 14 for depths without pixels we can read, as the import always did.
 constexpr uint8_t kUnreadablePixelIndex = 14;
 
+// Less than half opaque counts as transparent.
+constexpr int kLeastOpaque = 128;
+
 } // namespace
 
 std::unique_ptr<PictureSource> openPictureForImport(const std::filesystem::path& path,
@@ -73,7 +76,8 @@ std::unique_ptr<PictureSource> openPictureForImport(const std::filesystem::path&
 }
 
 std::optional<IndexedImage> resamplePicture(const PictureSource& picture, int width, int height,
-                                            NearestColorCache& cache, JobContext& context) {
+                                            NearestColorCache& cache, JobContext& context,
+                                            int transparentIndex) {
     context.title("Resampling image to current resolution...");
     IndexedImage out(std::max(width, 0), std::max(height, 0));
     if (out.empty())
@@ -84,6 +88,9 @@ std::optional<IndexedImage> resamplePicture(const PictureSource& picture, int wi
     const int64_t stepY = bh > height ? spanY / height : 256;
     // The two source rows a row of samples mixes, decoded once.
     std::vector<Rgb> upper(static_cast<size_t>(bw)), lower(static_cast<size_t>(bw));
+    const bool withAlpha = transparentIndex >= 0 && picture.hasAlpha();
+    std::vector<uint8_t> upperAlpha(withAlpha ? size_t(bw) : 0);
+    std::vector<uint8_t> lowerAlpha(withAlpha ? size_t(bw) : 0);
     int upperRow = -1, lowerRow = -1;
     for (int y = 0; y < height; ++y) {
         if (context.cancelled())
@@ -96,10 +103,14 @@ std::optional<IndexedImage> resamplePicture(const PictureSource& picture, int wi
         const int fy = int(sy % 256);
         if (upperRow != iy) {
             picture.rowColors(iy, upper.data());
+            if (withAlpha)
+                picture.rowAlpha(iy, upperAlpha.data());
             upperRow = iy;
         }
         if (lowerRow != iy2) {
             picture.rowColors(iy2, lower.data());
+            if (withAlpha)
+                picture.rowAlpha(iy2, lowerAlpha.data());
             lowerRow = iy2;
         }
         for (int x = 0; x < width; ++x) {
@@ -111,6 +122,26 @@ std::optional<IndexedImage> resamplePicture(const PictureSource& picture, int wi
             const Rgb c01 = lower[size_t(ix)], c11 = lower[size_t(ix2)];
             const int w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
             const int w01 = (256 - fx) * fy, w11 = fx * fy;
+            if (withAlpha) {
+                // Weights times opacities: a transparent neighbour adds nothing to the colour.
+                const int64_t a00 = int64_t(w00) * upperAlpha[size_t(ix)];
+                const int64_t a10 = int64_t(w10) * upperAlpha[size_t(ix2)];
+                const int64_t a01 = int64_t(w01) * lowerAlpha[size_t(ix)];
+                const int64_t a11 = int64_t(w11) * lowerAlpha[size_t(ix2)];
+                const int64_t opacity = a00 + a10 + a01 + a11;
+                if ((opacity >> 16) < kLeastOpaque) {
+                    out.set(x, y, uint8_t(transparentIndex));
+                    continue;
+                }
+                auto mixOpaque = [&](uint8_t Rgb::*component) {
+                    return uint8_t((a00 * (c00.*component) + a10 * (c10.*component) +
+                                    a01 * (c01.*component) + a11 * (c11.*component)) /
+                                   opacity);
+                };
+                out.set(x, y,
+                        cache.lookup(mixOpaque(&Rgb::r), mixOpaque(&Rgb::g), mixOpaque(&Rgb::b)));
+                continue;
+            }
             auto mix = [&](uint8_t Rgb::*component) {
                 return uint8_t((w00 * (c00.*component) + w10 * (c10.*component) +
                                 w01 * (c01.*component) + w11 * (c11.*component)) >>
@@ -124,7 +155,7 @@ std::optional<IndexedImage> resamplePicture(const PictureSource& picture, int wi
 
 std::optional<IndexedImage> copyPicture(const PictureSource& picture, int width, int height,
                                         const Palette& palette, NearestColorCache& cache,
-                                        JobContext& context) {
+                                        JobContext& context, int transparentIndex) {
     context.title("Converting colors to wolf palette...");
     const int w = std::max(0, std::min(width, picture.width()));
     const int h = std::max(0, std::min(height, picture.height()));
@@ -140,6 +171,16 @@ std::optional<IndexedImage> copyPicture(const PictureSource& picture, int width,
         }
     }
     std::vector<Rgb> row(size_t(picture.width()));
+    const bool withAlpha = readable && transparentIndex >= 0 && picture.hasAlpha();
+    std::vector<uint8_t> alpha(withAlpha ? size_t(picture.width()) : 0);
+    auto clearTransparent = [&](int y, uint8_t* target) {
+        if (!withAlpha)
+            return;
+        picture.rowAlpha(y, alpha.data());
+        for (int x = 0; x < w; ++x)
+            if (alpha[size_t(x)] < kLeastOpaque)
+                target[x] = uint8_t(transparentIndex);
+    };
     for (int y = 0; y < h; ++y) {
         if (context.cancelled())
             return std::nullopt;
@@ -153,11 +194,12 @@ std::optional<IndexedImage> copyPicture(const PictureSource& picture, int width,
         if (indexed) {
             for (int x = 0; x < w; ++x)
                 target[x] = indexMap[picture.indexAt(x, y)];
-            continue;
+        } else {
+            picture.rowColors(y, row.data());
+            for (int x = 0; x < w; ++x)
+                target[x] = cache.lookup(row[size_t(x)]);
         }
-        picture.rowColors(y, row.data());
-        for (int x = 0; x < w; ++x)
-            target[x] = cache.lookup(row[size_t(x)]);
+        clearTransparent(y, target);
     }
     return out;
 }
@@ -211,8 +253,9 @@ JobResult prepareImport(const std::filesystem::path& path, const ImportTargetSha
 
     cache.prepare(palette);
     std::optional<IndexedImage> image =
-        resample ? resamplePicture(*picture, width, height, cache, context)
-                 : copyPicture(*picture, width, height, palette, cache, context);
+        resample
+            ? resamplePicture(*picture, width, height, cache, context, shape.transparentIndex)
+            : copyPicture(*picture, width, height, palette, cache, context, shape.transparentIndex);
     if (!image)
         return JobResult::Failure;
     result.pixels = std::move(*image);
@@ -236,9 +279,9 @@ bool applyImport(const PreparedImport& prepared, PictureImportTarget& target) {
 JobResult importPicture(const std::filesystem::path& path, PictureImportTarget& target,
                         const Palette& palette, NearestColorCache& cache, JobContext& context) {
     PreparedImport prepared;
-    const JobResult result =
-        prepareImport(path, {target.width(), target.height(), target.resizable()}, palette, cache,
-                      context, prepared);
+    const JobResult result = prepareImport(
+        path, {target.width(), target.height(), target.resizable(), target.transparentIndex()},
+        palette, cache, context, prepared);
     if (result != JobResult::Success)
         return result;
     return applyImport(prepared, target) ? JobResult::Success : JobResult::Failure;

@@ -24,6 +24,9 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
     virtual bool resizable() const { return false; }
+    // The index that stands for a transparent pixel (a sprite's 255), or -1 when every pixel is
+    // opaque: pixels of the picture less than half opaque become this index.
+    virtual int transparentIndex() const { return -1; }
     // Only called when resizable(); false when the new size cannot be had (after telling why).
     virtual bool resize(int /*width*/, int /*height*/) { return false; }
     // The whole import is one undo record: opened before the first pixel, closed with the
@@ -37,6 +40,7 @@ public:
 struct ImportTargetShape {
     int width = 0, height = 0;
     bool resizable = false;
+    int transparentIndex = -1;
 };
 
 // What the job decided and computed.
@@ -63,12 +67,16 @@ std::unique_ptr<PictureSource> openPictureForImport(const std::filesystem::path&
                                                     JobContext& context);
 
 // The picture bilinearly resampled to width x height (8 fraction bits); nothing when cancelled.
-// The cache must have been prepared for the palette.
+// The cache must have been prepared for the palette. With a transparent index and a picture
+// with opacity, the four neighbours' opacities are mixed with the same weights: below half the
+// sample is transparent, otherwise its colour is the opaque part's mix.
 std::optional<IndexedImage> resamplePicture(const PictureSource& picture, int width, int height,
-                                            NearestColorCache& cache, JobContext& context);
+                                            NearestColorCache& cache, JobContext& context,
+                                            int transparentIndex = -1);
 // The upper-left min(width) x min(height) of the picture, pixel for pixel; nothing when cancelled.
 // An index pixel whose table colour is the palette's colour at that index keeps its index, so
-// a picture exported with the palette comes back byte for byte even where colours repeat.
+// a picture exported with the palette comes back byte for byte even where colours repeat. With a
+// transparent index, pixels less than half opaque become it.
 std::optional<IndexedImage> copyPicture(const PictureSource& picture, int width, int height,
                                         const Palette& palette, NearestColorCache& cache,
-                                        JobContext& context);
+                                        JobContext& context, int transparentIndex = -1);

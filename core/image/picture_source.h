@@ -1,9 +1,11 @@
 #pragma once
 // A picture read from a file for an import, whatever its format (BMP, PNG): its size, its
-// colour table when its pixels are indices, and its pixels counted from the top-left.
+// colour table when its pixels are indices, its pixels counted from the top-left, and how
+// opaque they are.
 
 #include "image/palette.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -26,4 +28,9 @@ public:
     // The colours of row y (from the top), width() of them; index pixels through the table
     // (black past its end).
     virtual void rowColors(int y, Rgb* out) const = 0;
+
+    // Whether some pixels may be less than opaque (a PNG's alpha channel or transparent colour).
+    virtual bool hasAlpha() const { return false; }
+    // The opacity of row y's pixels, width() of them: 0 transparent .. 255 opaque.
+    virtual void rowAlpha(int /*y*/, uint8_t* out) const { std::fill_n(out, width(), 255); }
 };

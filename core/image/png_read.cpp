@@ -58,6 +58,10 @@ struct Header {
     int colorType = 0, bitDepth = 0;
     int paletteSize = 0;
     png_color palette[256] = {};
+    // Palette images: the opacity of each entry from tRNS (255 past its end). Other images: an
+    // alpha channel, or a tRNS colour turned into one, makes the rows R, G, B, opacity.
+    uint8_t paletteAlpha[256] = {};
+    bool alpha = false;
 };
 
 // libpng reports errors by longjmp: these two frames hold only plain data, so that nothing is
@@ -76,6 +80,13 @@ bool readHeader(png_structp png, png_infop info, Header* header) {
             header->paletteSize = count < 256 ? count : 256;
             std::memcpy(header->palette, palette, size_t(header->paletteSize) * sizeof(png_color));
         }
+        std::memset(header->paletteAlpha, 255, sizeof header->paletteAlpha);
+        png_bytep alphas = nullptr;
+        int alphaCount = 0;
+        if (png_get_tRNS(png, info, &alphas, &alphaCount, nullptr) && alphas) {
+            header->alpha = alphaCount > 0;
+            std::memcpy(header->paletteAlpha, alphas, size_t(alphaCount < 256 ? alphaCount : 256));
+        }
         if (header->bitDepth < 8)
             png_set_packing(png);
     } else {
@@ -83,8 +94,12 @@ bool readHeader(png_structp png, png_infop info, Header* header) {
             png_set_strip_16(png);
         if (header->colorType == PNG_COLOR_TYPE_GRAY && header->bitDepth < 8)
             png_set_expand_gray_1_2_4_to_8(png);
+        if (png_get_valid(png, info, PNG_INFO_tRNS)) {
+            png_set_tRNS_to_alpha(png);
+            header->alpha = true;
+        }
         if (header->colorType & PNG_COLOR_MASK_ALPHA)
-            png_set_strip_alpha(png);
+            header->alpha = true;
         if (!(header->colorType & PNG_COLOR_MASK_COLOR))
             png_set_gray_to_rgb(png);
     }
@@ -137,14 +152,20 @@ uint8_t PngPicture::indexAt(int x, int y) const {
 }
 
 void PngPicture::rowColors(int y, Rgb* out) const {
-    const uint8_t* row = m_pixels.data() + size_t(y) * size_t(m_width) * (m_indexed ? 1 : 3);
+    const uint8_t* row = m_pixels.data() + size_t(y) * size_t(m_width) * size_t(m_channels);
     if (m_indexed) {
         for (int x = 0; x < m_width; ++x)
             out[x] = row[x] < m_table.size() ? m_table[row[x]] : Rgb{};
         return;
     }
+    for (int x = 0; x < m_width; ++x, row += m_channels)
+        out[x] = {row[0], row[1], row[2]};
+}
+
+void PngPicture::rowAlpha(int y, uint8_t* out) const {
+    const uint8_t* row = m_pixels.data() + size_t(y) * size_t(m_width) * size_t(m_channels);
     for (int x = 0; x < m_width; ++x)
-        out[x] = {row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+        out[x] = m_indexed ? m_indexAlpha[row[x]] : m_channels == 4 ? row[4 * x + 3] : 255;
 }
 
 std::optional<PngPicture> decodePng(ByteView data, PngProblem* problem, std::string* detail) {
@@ -201,10 +222,14 @@ std::optional<PngPicture> decodePng(ByteView data, PngProblem* problem, std::str
     picture.m_width = int(header.width);
     picture.m_height = int(header.height);
     picture.m_indexed = header.colorType == PNG_COLOR_TYPE_PALETTE;
+    picture.m_hasAlpha = header.alpha;
+    picture.m_channels = picture.m_indexed ? 1 : header.alpha ? 4 : 3;
     for (int i = 0; i < header.paletteSize; ++i)
         picture.m_table.push_back(
             {header.palette[i].red, header.palette[i].green, header.palette[i].blue});
-    const size_t rowBytes = size_t(header.width) * (picture.m_indexed ? 1 : 3);
+    std::copy(std::begin(header.paletteAlpha), std::end(header.paletteAlpha),
+              picture.m_indexAlpha.begin());
+    const size_t rowBytes = size_t(header.width) * size_t(picture.m_channels);
     picture.m_pixels.assign(rowBytes * header.height, 0);
     readRows(png, info, picture.m_pixels.data(), rowBytes, header.height, &state);
     picture.m_truncated = !state.rowsRead;

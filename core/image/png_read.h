@@ -1,12 +1,14 @@
 #pragma once
 // Reading PNG files with libpng for an import: every colour type and bit depth. Palette images
 // keep their indices and their PLTE as colour table; every other type is read as 8-bit RGB
-// (16-bit samples cut to their high byte, grey widened, alpha and gamma left out).
+// (16-bit samples cut to their high byte, grey widened, gamma left out). An alpha channel or a
+// tRNS chunk (transparent palette entries or colour) is kept as each pixel's opacity.
 
 #include "common/byte_io.h"
 #include "common/prompter.h"
 #include "image/picture_source.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -32,15 +34,19 @@ public:
     bool truncated() const override { return m_truncated; }
     uint8_t indexAt(int x, int y) const override;
     void rowColors(int y, Rgb* out) const override;
+    bool hasAlpha() const override { return m_hasAlpha; }
+    void rowAlpha(int y, uint8_t* out) const override;
 
     friend std::optional<PngPicture> decodePng(ByteView data, PngProblem* problem,
                                                std::string* detail);
 
 private:
     int m_width = 0, m_height = 0;
-    bool m_indexed = false, m_truncated = false;
+    bool m_indexed = false, m_truncated = false, m_hasAlpha = false;
     std::vector<Rgb> m_table;
-    Bytes m_pixels; // top row first; 1 byte per pixel when indexed, else 3 (R, G, B)
+    std::array<uint8_t, 256> m_indexAlpha{}; // opacity of each index (tRNS), when indexed
+    int m_channels = 3;                      // 1 (index), 3 (R, G, B) or 4 (R, G, B, opacity)
+    Bytes m_pixels;                          // top row first, m_channels bytes per pixel
 };
 
 // The whole picture, or nothing with the reason (and libpng's words in *detail). Pixel rows

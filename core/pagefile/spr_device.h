@@ -3,11 +3,13 @@
 // exist only as their expanded squares (255 transparent); its right colour starts as 255, so
 // the right mouse button paints transparency until another right colour is picked.
 
+#include "pagefile/sprite_shape.h"
 #include "pagefile/tex_device.h"
 
 class CSprDevice : public CTexDevice {
 public:
     explicit CSprDevice(SpriteSet& sprites);
+    int transparentIndex() const override { return kTransparentIndex; }
 
 protected:
     size_t imageCount() const override { return m_sprites->count(); }

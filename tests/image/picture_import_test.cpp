@@ -5,6 +5,7 @@
 
 #include "common/file_io.h"
 #include "support/bmp_builder.h"
+#include "support/png_builder.h"
 #include "support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ public:
     int width() const override { return image.width; }
     int height() const override { return image.height; }
     bool resizable() const override { return canResize; }
+    int transparentIndex() const override { return transparent; }
     bool resize(int w, int h) override {
         image = IndexedImage(w, h, 0);
         return true;
@@ -30,6 +32,7 @@ public:
 
     IndexedImage image;
     bool canResize = false;
+    int transparent = -1;
     int records = 0;
     std::pair<int, int> written{-1, -1};
 };
@@ -254,6 +257,66 @@ TEST(PictureImport, PngAndBmpOfOnePictureImportAlike) {
             EXPECT_EQ(reference.image.at(10, 3),
                       NearestColor(wolfensteinPalette(), colorOf(10, 3)));
         }
+    }
+}
+
+// A PNG's opacity decides for a target with a transparent index (a sprite): less than half
+// opaque is transparent, copied or resampled; a resampled sample mixes only the opaque
+// neighbours' colours. A target without one matches every pixel's colour as before.
+TEST(PictureImport, PngOpacityBecomesTheTransparentIndex) {
+    const Rgb a = wolf(40), b = wolf(100);
+    auto rgba = [](std::vector<std::pair<Rgb, uint8_t>> pixels) {
+        Bytes row;
+        for (auto [c, alpha] : pixels)
+            for (uint8_t byte : {c.r, c.g, c.b, alpha})
+                row.push_back(byte);
+        return testdata::writePng(int(pixels.size()), 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {row});
+    };
+    std::vector<png_color> table(256);
+    for (size_t i = 0; i < 256; ++i)
+        table[i] = {wolf(int(i)).r, wolf(int(i)).g, wolf(int(i)).b};
+    struct Case {
+        const char* name;
+        Bytes png;
+        int targetWidth;
+        int transparent;
+        std::vector<PromptAnswer> answers;
+        std::vector<uint8_t> expected;
+    };
+    const Bytes fourAlphas = rgba({{a, 0}, {a, 127}, {a, 128}, {b, 255}});
+    Bytes entryAlphas(43, 255); // entry 42 transparent
+    entryAlphas[42] = 0;
+    const std::vector<Case> cases = {
+        {"copied", fourAlphas, 4, 255, {}, {255, 255, 40, 100}},
+        {"opaqueTarget", fourAlphas, 4, -1, {}, {40, 40, 40, 100}},
+        {"paletteWithTrns",
+         testdata::writePng(4, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {{40, 41, 42, 43}}, table,
+                            {.paletteAlpha = entryAlphas}),
+         4,
+         255,
+         {},
+         {40, 41, 255, 43}},
+        // Three pixels to two: sample 1 is 3/4 of pixel 1 and 1/4 of pixel 2.
+        {"resampledOpaqueMostly",
+         rgba({{b, 0}, {a, 255}, {b, 0}}),
+         2,
+         255,
+         {PromptAnswer::Yes},
+         {255, 40}},
+        {"resampledTransparentMostly",
+         rgba({{a, 255}, {b, 0}, {a, 255}}),
+         2,
+         255,
+         {PromptAnswer::Yes},
+         {40, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device device(c.targetWidth, 1, 7);
+        device.transparent = c.transparent;
+        Import import;
+        ASSERT_EQ(import.run(c.png, device, c.answers), JobResult::Success);
+        EXPECT_EQ(device.image.pixels, c.expected);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "image/png_read.h"
 #include "image/png_write.h"
+#include "support/png_builder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -10,36 +11,7 @@
 
 namespace {
 
-void append(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-void noFlush(png_structp) {}
-
-// A PNG of any type written by libpng itself; rows are the raw (packed) bytes libpng expects.
-Bytes writePng(int width, int height, int colorType, int bitDepth, bool interlaced,
-               std::vector<Bytes> rows, std::vector<png_color> palette = {}) {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &out, append, noFlush);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), bitDepth, colorType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty())
-        png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    std::vector<png_bytep> pointers;
-    for (Bytes& row : rows)
-        pointers.push_back(row.data());
-    png_set_rows(png, info, pointers.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
+using testdata::writePng;
 
 // A chunk with its length and CRC, for files libpng would refuse to write.
 Bytes chunk(const char* type, const Bytes& body) {
@@ -75,6 +47,13 @@ std::vector<Rgb> colorsOf(const PngPicture& picture) {
     return all;
 }
 
+std::vector<uint8_t> opacityOf(const PngPicture& picture) {
+    std::vector<uint8_t> all(size_t(picture.width()) * size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y)
+        picture.rowAlpha(y, &all[size_t(y) * size_t(picture.width())]);
+    return all;
+}
+
 TEST(Png, EveryColourTypeAndDepthReadsAsItsColours) {
     // 4 x 2 pictures; expected colours from the top-left, row by row.
     auto grey = [](std::initializer_list<uint8_t> values) {
@@ -93,6 +72,8 @@ TEST(Png, EveryColourTypeAndDepthReadsAsItsColours) {
         bool interlaced;
         std::vector<Bytes> rows;
         std::vector<Rgb> expected;
+        std::vector<uint8_t> opacity = {}; // empty: the picture has no opacity of its own
+        testdata::PngTransparency transparency = {};
     };
     const std::vector<Case> cases = {
         {"grey1",
@@ -124,7 +105,16 @@ TEST(Png, EveryColourTypeAndDepthReadsAsItsColours) {
          8,
          false,
          {{10, 0, 20, 255, 30, 9, 40, 9}, {50, 9, 60, 9, 70, 9, 80, 9}},
-         grey({10, 20, 30, 40, 50, 60, 70, 80})},
+         grey({10, 20, 30, 40, 50, 60, 70, 80}),
+         {0, 255, 9, 9, 9, 9, 9, 9}},
+        {"grey4Transparent",
+         PNG_COLOR_TYPE_GRAY,
+         4,
+         false,
+         {{0x01, 0x23}, {0xCD, 0xE2}},
+         grey({0, 17, 34, 51, 204, 221, 238, 34}),
+         {255, 255, 0, 255, 255, 255, 255, 0},
+         {{}, png_color_16{0, 0, 0, 0, 2}}},
         {"rgb16",
          PNG_COLOR_TYPE_RGB,
          16,
@@ -143,9 +133,18 @@ TEST(Png, EveryColourTypeAndDepthReadsAsItsColours) {
          PNG_COLOR_TYPE_RGB_ALPHA,
          8,
          false,
-         {{1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0},
+         {{1, 2, 3, 0, 4, 5, 6, 127, 7, 8, 9, 128, 10, 11, 12, 255},
           {13, 14, 15, 1, 16, 17, 18, 1, 19, 20, 21, 1, 22, 23, 24, 1}},
-         counted},
+         counted,
+         {0, 127, 128, 255, 1, 1, 1, 1}},
+        {"rgb16Transparent",
+         PNG_COLOR_TYPE_RGB,
+         16,
+         false,
+         {{1, 0, 2, 0, 3, 0, 1, 0, 2, 0, 3, 1, 1, 0, 2, 0, 3, 0, 9, 0, 9, 0, 9, 0}, Bytes(24, 0)},
+         {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {9, 9, 9}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+         {0, 255, 0, 255, 255, 255, 255, 255},
+         {{}, png_color_16{0, 0x0100, 0x0200, 0x0300, 0}}},
         {"rgbInterlaced",
          PNG_COLOR_TYPE_RGB,
          8,
@@ -157,12 +156,17 @@ TEST(Png, EveryColourTypeAndDepthReadsAsItsColours) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PngProblem problem;
-        std::optional<PngPicture> picture =
-            decodePng(writePng(4, 2, c.colorType, c.bitDepth, c.interlaced, c.rows), &problem);
+        std::optional<PngPicture> picture = decodePng(
+            writePng(4, 2, c.colorType, c.bitDepth, c.interlaced, c.rows, {}, c.transparency),
+            &problem);
         ASSERT_TRUE(picture);
         EXPECT_FALSE(picture->indexed());
         EXPECT_FALSE(picture->truncated());
         EXPECT_EQ(colorsOf(*picture), c.expected);
+        EXPECT_EQ(picture->hasAlpha(), !c.opacity.empty());
+        if (!c.opacity.empty()) {
+            EXPECT_EQ(opacityOf(*picture), c.opacity);
+        }
     }
 }
 
@@ -192,7 +196,15 @@ TEST(Png, PaletteImagesKeepTheirIndices) {
         Rgb row[4];
         picture->rowColors(1, row);
         EXPECT_EQ(row[0], (Rgb{10, 20, 30}));
+        EXPECT_FALSE(picture->hasAlpha());
     }
+    // A tRNS chunk shorter than the palette: the entries past its end are opaque.
+    std::optional<PngPicture> picture = decodePng(writePng(
+        4, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {{0, 1, 2, 3}}, table, {.paletteAlpha = {0, 100}}));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->indexed());
+    EXPECT_TRUE(picture->hasAlpha());
+    EXPECT_EQ(opacityOf(*picture), (std::vector<uint8_t>{0, 100, 255, 255}));
 }
 
 TEST(Png, WrittenPicturesReadBack) {

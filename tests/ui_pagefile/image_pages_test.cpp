@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -467,6 +468,47 @@ TEST(SpritesPage, RightButtonTransparencyAndCompressedSize) {
     expectSameChunks(saved, shell.original, header.firstSound, header.chunkCount);
     ASSERT_TRUE(shell.dialog->files().LoadSprites(shell.vswap));
     EXPECT_EQ(shell.dialog->pageFile().sprites.images[20], painted);
+}
+
+// A PNG with an alpha channel imported into a sprite: what is less than half opaque becomes
+// transparent, the rest takes its nearest colour; one step, and the save keeps it.
+TEST(SpritesPage, ImportedPngKeepsItsTransparency) {
+    REQUIRE_GAME_DATA();
+    Shell shell;
+    shell.loadPageFile();
+    auto* page = shell.page<CProp6Sprites>("Sprites");
+    page->scrollBar()->setValue(20);
+    const SpriteSet& sprites = shell.dialog->pageFile().sprites;
+    const Bytes before = sprites.images[20];
+
+    const Rgb wall = wolfensteinPalette()[40];
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(QColor(wall.r, wall.g, wall.b, 0)); // the colour of a wall, but transparent
+    for (int y = 16; y < 48; ++y)
+        for (int x = 16; x < 48; ++x)
+            picture.setPixelColor(x, y, QColor(wall.r, wall.g, wall.b, x < 32 ? 255 : 128));
+    picture.setPixelColor(5, 5, QColor(wall.r, wall.g, wall.b, 127));
+    const fs::path file = shell.game / "ghost.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
+    page->setFileChooser(
+        [&](const QString&, bool) { return QString::fromStdString(file.string()); });
+    page->runCommand(imagecmd::Import);
+    EXPECT_TRUE(shell.prompter.empty()) << "the same size asks nothing";
+
+    const IndexedImage shown = sprites.picture(20);
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {5, 5}, {15, 16}, {63, 63}})
+        EXPECT_EQ(shown.at(x, y), kTransparentIndex) << x << "," << y;
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{16, 16}, {31, 47}, {32, 16}, {47, 47}})
+        EXPECT_EQ(shown.at(x, y), 40) << x << "," << y;
+    const Bytes imported = sprites.images[20];
+    action(*page, imagecmd::Undo)->trigger();
+    EXPECT_EQ(sprites.images[20], before);
+    action(*page, imagecmd::Redo)->trigger();
+    EXPECT_EQ(sprites.images[20], imported);
+
+    ASSERT_TRUE(shell.dialog->files().SaveSprites(shell.vswap));
+    ASSERT_TRUE(shell.dialog->files().LoadSprites(shell.vswap));
+    EXPECT_EQ(shell.dialog->pageFile().sprites.images[20], imported);
 }
 
 // The pixel clipboard is one for every page: a copy on the Textures page pastes on the Sprites

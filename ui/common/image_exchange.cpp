@@ -27,7 +27,8 @@ QString chooseImageFile(QWidget* parent, const QString& title, bool save) {
 bool importIntoDevice(CDrawDevice& device, const QString& path, Document& document,
                       CProgressDlg& progress) {
     device.DropSelection();
-    const ImportTargetShape shape{device.width(), device.height(), device.resizable()};
+    const ImportTargetShape shape{device.width(), device.height(), device.resizable(),
+                                  device.transparentIndex()};
     const Palette palette = document.palette;
     PreparedImport prepared;
     // The job only reads and converts; the image is written here, after the dialog has gone.
