@@ -119,10 +119,11 @@ std::string imageExtension(const CliContext& context) {
     return context.option("image-format", "bmp") == "png" ? "png" : "bmp";
 }
 
-std::optional<Bytes> encodeExportImage(const CliContext& context, const IndexedImage& image) {
+std::optional<Bytes> encodeExportImage(const CliContext& context, const IndexedImage& image,
+                                       int transparentIndex) {
     if (image.empty())
         return std::nullopt;
-    return imageExtension(context) == "png" ? encodePng8(image, context.palette)
+    return imageExtension(context) == "png" ? encodePng8(image, context.palette, transparentIndex)
                                             : encodeBmp8(image, context.palette);
 }
 

@@ -125,6 +125,8 @@ void loadSelectedMapObjects(CliContext& context, TileVocabulary& vocabulary, Sym
 // Image exports write BMP or, with --image-format png, PNG.
 std::string imageExtension(const CliContext& context);
 struct IndexedImage;
-std::optional<Bytes> encodeExportImage(const CliContext& context, const IndexedImage& image);
+// A transparent index (a sprite's 255) is marked so in a PNG.
+std::optional<Bytes> encodeExportImage(const CliContext& context, const IndexedImage& image,
+                                       int transparentIndex = -1);
 bool writeExportImage(CliContext& context, const std::filesystem::path& pathWithoutExtension,
                       const IndexedImage& image);

@@ -5,6 +5,7 @@
 #include "common/file_io.h"
 #include "common/safe_write.h"
 #include "pagefile/page_file_jobs.h"
+#include "pagefile/sprite_shape.h"
 #include "pagefile/wav.h"
 
 #include <cstdio>
@@ -85,7 +86,8 @@ bool exportPageFile(CliContext& context, const fs::path& outDir,
                  context, outDir / "sprites", pageFile.sprites.count(),
                  [&](size_t i) { return numberedName("sprite", i, 3, image); },
                  [&](size_t i) {
-                     return encodeExportImage(context, pageFile.sprites.picture(i));
+                     return encodeExportImage(context, pageFile.sprites.picture(i),
+                                              kTransparentIndex);
                  }) &&
              ok;
     if (wanted(PageKind::Sounds, "sounds"))

@@ -485,7 +485,7 @@ bool CDrawDevice::exportPicture(const std::filesystem::path& path, const Palette
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     const IndexedImage image = picture();
-    const Bytes data =
-        extension == ".png" ? encodePng8(image, palette) : encodeBmp8(image, palette);
+    const Bytes data = extension == ".png" ? encodePng8(image, palette, transparentIndex())
+                                           : encodeBmp8(image, palette);
     return writeWholeFile(path, data, error);
 }

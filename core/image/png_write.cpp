@@ -25,7 +25,8 @@ void ignoreWarning(png_structp, png_const_charp) {}
 // Only plain data lives in this frame, so that a longjmp out of libpng skips no destructor.
 // `rows` are the top-down rows, each `rowBytes` long; the palette is optional.
 bool encodeRows(Bytes* out, int width, int height, int colorType, png_bytepp rows,
-                const png_color* palette, int paletteSize) {
+                const png_color* palette, int paletteSize, png_const_bytep paletteAlpha = nullptr,
+                int paletteAlphaSize = 0) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failWrite, ignoreWarning);
     if (!png)
@@ -40,6 +41,8 @@ bool encodeRows(Bytes* out, int width, int height, int colorType, png_bytepp row
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette)
         png_set_PLTE(png, info, palette, paletteSize);
+    if (paletteAlpha)
+        png_set_tRNS(png, info, paletteAlpha, paletteAlphaSize, nullptr);
     png_set_rows(png, info, rows);
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -48,7 +51,7 @@ bool encodeRows(Bytes* out, int width, int height, int colorType, png_bytepp row
 
 } // namespace
 
-Bytes encodePng8(const IndexedImage& image, const Palette& palette) {
+Bytes encodePng8(const IndexedImage& image, const Palette& palette, int transparentIndex) {
     if (image.empty())
         return {};
     std::vector<png_color> colors(256);
@@ -58,9 +61,14 @@ Bytes encodePng8(const IndexedImage& image, const Palette& palette) {
     std::vector<png_bytep> rows(static_cast<size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
         rows[size_t(y)] = const_cast<png_bytep>(&image.pixels[image.indexOf(0, y)]);
+    // tRNS holds the entries up to the last one that is not opaque.
+    const bool transparent = transparentIndex >= 0 && transparentIndex < 256;
+    std::vector<png_byte> alphas(transparent ? size_t(transparentIndex) + 1 : 0, 255);
+    if (transparent)
+        alphas.back() = 0;
     Bytes out;
     if (!encodeRows(&out, image.width, image.height, PNG_COLOR_TYPE_PALETTE, rows.data(),
-                    colors.data(), 256))
+                    colors.data(), 256, transparent ? alphas.data() : nullptr, int(alphas.size())))
         return {};
     return out;
 }

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-// An 8-bit indexed PNG with all 256 palette entries; an empty image gives no bytes.
-Bytes encodePng8(const IndexedImage& image, const Palette& palette);
+// An 8-bit indexed PNG with all 256 palette entries; an empty image gives no bytes. A transparent
+// index (a sprite's 255) is marked transparent in a tRNS chunk, so that other programs show it so.
+Bytes encodePng8(const IndexedImage& image, const Palette& palette, int transparentIndex = -1);
 bool writePng8(const std::filesystem::path& path, const IndexedImage& image, const Palette& palette,
                std::string* error = nullptr);
 

@@ -219,6 +219,20 @@ TEST(Png, WrittenPicturesReadBack) {
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 13; ++x)
             ASSERT_EQ(indexed->indexAt(x, y), image.at(x, y)) << x << "," << y;
+    EXPECT_FALSE(indexed->hasAlpha());
+    // With a transparent index, that index alone reads as transparent.
+    for (int transparent : {255, 0, 19}) {
+        SCOPED_TRACE(transparent);
+        std::optional<PngPicture> sprite =
+            decodePng(encodePng8(image, wolfensteinPalette(), transparent));
+        ASSERT_TRUE(sprite);
+        EXPECT_TRUE(sprite->hasAlpha());
+        const std::vector<uint8_t> opacity = opacityOf(*sprite);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 13; ++x)
+                ASSERT_EQ(opacity[size_t(y * 13 + x)], image.at(x, y) == transparent ? 0 : 255)
+                    << x << "," << y;
+    }
 
     std::vector<Rgb> colors;
     for (int i = 0; i < 6; ++i)

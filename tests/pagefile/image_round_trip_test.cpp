@@ -4,6 +4,7 @@
 #include "common/file_io.h"
 #include "image/nearest_color.h"
 #include "image/picture_import.h"
+#include "image/png_read.h"
 #include "image/png_write.h"
 #include "pagefile/page_file_jobs.h"
 #include "pagefile/spr_device.h"
@@ -114,6 +115,23 @@ TEST_F(SharewareImages, CommandLineImportReplacesOneImage) {
                                " --kinds walls,sprites --image-format png"),
               0);
     const PageFile before = load(original);
+    // A sprite's PNG marks its transparent index transparent; a wall's has no transparency.
+    std::optional<PngPicture> sprite =
+        decodePng(readWholeFile(dir / "png/sprites/sprite010.png").value_or(Bytes{}));
+    ASSERT_TRUE(sprite);
+    ASSERT_TRUE(sprite->hasAlpha());
+    const IndexedImage spritePicture = before.sprites.picture(10);
+    std::vector<uint8_t> opacity(64);
+    for (int y = 0; y < 64; ++y) {
+        sprite->rowAlpha(y, opacity.data());
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(opacity[size_t(x)], spritePicture.at(x, y) == kTransparentIndex ? 0 : 255)
+                << x << "," << y;
+    }
+    std::optional<PngPicture> wall =
+        decodePng(readWholeFile(dir / "png/walls/wall007.png").value_or(Bytes{}));
+    ASSERT_TRUE(wall);
+    EXPECT_FALSE(wall->hasAlpha());
 
     struct Case {
         const char* name;

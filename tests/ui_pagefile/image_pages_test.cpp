@@ -506,6 +506,16 @@ TEST(SpritesPage, ImportedPngKeepsItsTransparency) {
     action(*page, imagecmd::Redo)->trigger();
     EXPECT_EQ(sprites.images[20], imported);
 
+    // Exported as PNG, the transparent pixels stay transparent for other programs.
+    const fs::path exported = shell.game / "ghost_out.png";
+    page->setFileChooser(
+        [&](const QString&, bool) { return QString::fromStdString(exported.string()); });
+    page->runCommand(imagecmd::Export);
+    const QImage back(QString::fromStdString(exported.string()));
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(back.pixelColor(16, 16), QColor(wall.r, wall.g, wall.b));
+
     ASSERT_TRUE(shell.dialog->files().SaveSprites(shell.vswap));
     ASSERT_TRUE(shell.dialog->files().LoadSprites(shell.vswap));
     EXPECT_EQ(shell.dialog->pageFile().sprites.images[20], imported);
