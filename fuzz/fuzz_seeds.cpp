@@ -11,6 +11,7 @@
 #include "pagefile/page_file.h"
 #include "pagefile/sprite_shape.h"
 #include "pagefile/wav.h"
+#include "support/png_builder.h"
 #include "vgagraph/huffman.h"
 #include "vgagraph/screen_block.h"
 #include "vgagraph/text_screen.h"
@@ -219,7 +220,8 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     seeds["music_fuzz"] = {withChoice(0, song), music, withChoice(2, song), rebuild};
 
     // import_fuzz: choice % 6 picks the reader (0 BMP or PNG into an image, 1 palette, 2 screen,
-    // 3 WAV, 4 and 5 songs with choice * 4 bytes of AUDIOHED); 0x80 picks the BMP palette.
+    // 3 WAV, 4 and 5 songs with choice * 4 bytes of AUDIOHED); 0x80 picks the BMP palette, and
+    // 0x20 a target with a transparent index for the pictures with opacity.
     Bytes screen(kScreenCellBytes);
     for (size_t i = 0; i < screen.size(); ++i)
         screen[i] = i % 2 ? 0x1E : uint8_t('A' + i % 26);
@@ -234,8 +236,23 @@ std::map<std::string, std::vector<Bytes>> fuzzSeeds() {
     for (int i = 0; i < 3; ++i)
         songsWriter.u32(uint32_t(longSong.size()));
     songs.insert(songs.end(), longSong.begin(), longSong.end());
+    Bytes rgbaRow, greyRow;
+    for (int x = 0; x < 12; ++x) {
+        for (uint8_t byte :
+             {uint8_t(x * 20), uint8_t(255 - x * 20), uint8_t(x * 7), uint8_t(x * 23)})
+            rgbaRow.push_back(byte);
+        greyRow.push_back(uint8_t(x * 21));
+    }
+    const Bytes rgba =
+        testdata::writePng(12, 3, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {rgbaRow, rgbaRow, rgbaRow});
+    const Bytes greyKeyed =
+        testdata::writePng(12, 2, PNG_COLOR_TYPE_GRAY, 8, true, {greyRow, greyRow}, {},
+                           {.colour = png_color_16{0, 0, 0, 0, 42}});
     seeds["import_fuzz"] = {withChoice(0, bmp),
                             withChoice(192, encodePng8(image, palette)),
+                            withChoice(228, encodePng8(image, palette, 255)),
+                            withChoice(36, rgba),
+                            withChoice(96, greyKeyed),
                             withChoice(132, bmp),
                             withChoice(1, paletteToBytes(palette)),
                             withChoice(133, bmp),
