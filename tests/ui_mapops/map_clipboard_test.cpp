@@ -3,6 +3,7 @@
 // takes, and a block carried from one editor to another.
 #include "level/map_clip.h"
 #include "level/map_clipboard.h"
+#include "level/map_navigation.h"
 #include "mapops_fixture.h"
 
 #include <QAction>
@@ -206,4 +207,19 @@ TEST(MapClipboard, ABlockCopiedInOneEditorPastesInAnother) {
     EXPECT_EQ(second.plane(1, 0), before);
     second.history().redo();
     EXPECT_EQ(second.plane(1, 0)[cellIndex(2, 3)], walls[cellIndex(25, 50)]);
+}
+
+// A fresh window has the map in focus, so the first Ctrl+V pastes a block rather than text into
+// the Mapname field.
+TEST(MapClipboard, TheFirstCtrlVOfAFreshWindowPastesIntoTheMap) {
+    REQUIRE_GAME_DATA();
+    MapOpsFixture f;
+    f.dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.dialog.get()));
+    EXPECT_EQ(QApplication::focusWidget(), &f.map());
+    const QString name = f.dialog->mapNavigation()->mapName();
+    putOnClipboard("MAPCLIPFORMAT", clipWithSize(24580, 2, 2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.map().penMode(), PenMode::PasteFloat);
+    EXPECT_EQ(f.dialog->mapNavigation()->mapName(), name);
 }

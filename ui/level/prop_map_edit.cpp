@@ -576,3 +576,13 @@ void CPropMapEdit::keepUnderMouse(int zoom, QPointF imagePoint, QPoint viewportP
     m_scroll->horizontalScrollBar()->setValue(int(imagePoint.x() * zoom) - viewportPoint.x());
     m_scroll->verticalScrollBar()->setValue(int(imagePoint.y() * zoom) - viewportPoint.y());
 }
+
+void CPropMapEdit::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first keys of a fresh window belong to the map (Ctrl+V of a block copied in another
+    // editor), not to the Mapname field that comes first in the focus chain.
+    if (!m_mapFocusedOnce) {
+        m_mapFocusedOnce = true;
+        m_map->setFocus(Qt::OtherFocusReason);
+    }
+}

@@ -83,6 +83,9 @@ public:
     // selection; called whenever either may have changed.
     void updateClipboardCommands();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildToolBar();
     QWidget* buildSidePanel();
@@ -99,6 +102,7 @@ private:
     CTileWindows& m_tileWindows;
     CMapNavigation* m_navigation;
     CLevelMapCtrl* m_map;
+    bool m_mapFocusedOnce = false;
     QScrollArea* m_scroll;
     QToolBar* m_toolBar = nullptr;
     QHash<int, QAction*> m_actions;
