@@ -308,6 +308,32 @@ void CDrawDevice::updateModified() {
     SetModified(m_depth != m_cleanDepth);
 }
 
+void CDrawDevice::SyncImage() {
+    if (shownImageKey() != m_historyKey)
+        restartHistory();
+}
+
+void CDrawDevice::restartHistory() {
+    ResetUndo();
+    m_historyKey = shownImageKey();
+}
+
+void CDrawDevice::historyImageInserted(ImageKey at) {
+    if (m_historyKey != kNoImageKey && m_historyKey >= at)
+        ++m_historyKey;
+    undoStateChanged.notify();
+}
+
+void CDrawDevice::historyImageRemoved(ImageKey at) {
+    if (m_historyKey == at) {
+        ResetUndo();
+        m_historyKey = kNoImageKey;
+    } else if (m_historyKey != kNoImageKey && m_historyKey > at) {
+        --m_historyKey;
+    }
+    undoStateChanged.notify();
+}
+
 void CDrawDevice::ResetUndo() {
     m_ring.reset();
     m_lifted = false;

@@ -70,7 +70,7 @@ public:
     // The page's unsaved-changes state; by default the handler given with setModifiedHandler.
     virtual void SetModified(bool modified);
     // Resets the ring when the image shown is not the one the ring belongs to.
-    virtual void SyncImage() {}
+    void SyncImage();
     virtual void Redraw();
     virtual bool BeginDraw();
     virtual void EndDraw();
@@ -93,6 +93,12 @@ public:
     // Writes back what the last Undo reverted.
     void Redo();
     void ResetUndo();
+    // Which of its images a device shows, for devices that show one of many (a wall, a
+    // picture, a character of a font): the ring belongs to the image it was recorded on until
+    // another one is drawn on. kNoImageKey: nothing shown (and the key of single-image devices).
+    using ImageKey = int64_t;
+    static constexpr ImageKey kNoImageKey = -1;
+    ImageKey historyImageKey() const { return m_historyKey; }
     bool canUndo() const { return !m_ring.empty() && historyShown() && !m_ring.recordOpen(); }
     bool canRedo() const { return !m_redo.empty() && historyShown() && !m_ring.recordOpen(); }
     // The file now holds the image as it is: undoing away from here makes it modified, coming
@@ -186,8 +192,15 @@ public:
 protected:
     // Stores a colour that SetPixel has checked and recorded.
     virtual void StorePixel(int x, int y, uint8_t color) {}
+    virtual ImageKey shownImageKey() const { return kNoImageKey; }
     // Whether the image shown is the one the ring belongs to (Undo and Redo act only then).
-    virtual bool historyShown() const { return true; }
+    bool historyShown() const { return shownImageKey() == m_historyKey; }
+    // The device's list of images changed: an image was put in at `at` or taken out of it, and
+    // the ring follows the image it belongs to (it is emptied when that one goes).
+    void historyImageInserted(ImageKey at);
+    void historyImageRemoved(ImageKey at);
+    // The images were replaced or rebuilt: a new ring, belonging to the image shown.
+    void restartHistory();
 
     // A new image size: previews and the selection go.
     void setSize(int width, int height);
@@ -257,6 +270,7 @@ private:
     // Steps applied since the ring was reset, and the count at which the image equals the file
     // (kNeverClean when no count does).
     int64_t m_depth = 0, m_cleanDepth = 0;
+    ImageKey m_historyKey = kNoImageKey;
 
     // Changes waiting for the outermost EndDraw.
     bool m_dirty = false, m_edited = false, m_redrawAll = false;

@@ -95,30 +95,14 @@ void CTexDevice::ZoomOut(int x, int y) {
     Redraw();
 }
 
-void CTexDevice::SyncImage() {
-    if (m_shown != m_undoIndex) {
-        ResetUndo();
-        m_undoIndex = m_shown;
-    }
-}
-
 void CTexDevice::imageInserted(size_t at) {
-    if (m_undoIndex != kNoImage && m_undoIndex >= at)
-        ++m_undoIndex;
-    undoStateChanged.notify();
+    historyImageInserted(ImageKey(at));
 }
 
 void CTexDevice::imageRemoved(size_t at) {
-    if (m_undoIndex == at) {
-        ResetUndo();
-        m_undoIndex = kNoImage;
-    } else if (m_undoIndex != kNoImage && m_undoIndex > at) {
-        --m_undoIndex;
-    }
-    undoStateChanged.notify();
+    historyImageRemoved(ImageKey(at));
 }
 
 void CTexDevice::imagesReplaced() {
-    ResetUndo();
-    m_undoIndex = m_shown;
+    restartHistory();
 }

@@ -24,7 +24,9 @@ public:
     // is dropped into the image shown before. Keeps the zoom while the side stays the same.
     void show(size_t index);
     size_t shownIndex() const { return m_shown; }
-    size_t undoIndex() const { return m_undoIndex; }
+    size_t undoIndex() const {
+        return historyImageKey() == kNoImageKey ? kNoImage : size_t(historyImageKey());
+    }
 
     // The list changed under the device: an image was put in at `at`, or taken out of `at`.
     // The history follows the image it belongs to.
@@ -34,7 +36,6 @@ public:
     void imagesReplaced();
 
     uint8_t GetPixel(int x, int y) const override;
-    void SyncImage() override;
     void ZoomIn(int x, int y) override;
     void ZoomOut(int x, int y) override;
 
@@ -46,7 +47,9 @@ protected:
     virtual bool imageExists(size_t index) const { return m_walls->hasImage(index); }
     virtual const Bytes& image(size_t index) const { return m_walls->images[index]; }
     void StorePixel(int x, int y, uint8_t color) override;
-    bool historyShown() const override { return m_shown == m_undoIndex; }
+    ImageKey shownImageKey() const override {
+        return m_shown == kNoImage ? kNoImageKey : ImageKey(m_shown);
+    }
 
 private:
     // Scroll bars when the zoomed image is larger than the view.
@@ -56,6 +59,5 @@ private:
 
     WallSet* m_walls = nullptr;
     size_t m_shown = kNoImage;
-    size_t m_undoIndex = kNoImage;
     int m_shownSide = 0;
 };

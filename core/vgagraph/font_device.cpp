@@ -70,14 +70,6 @@ void CFontDevice::place() {
     Redraw();
 }
 
-void CFontDevice::SyncImage() {
-    if (m_font != m_undoFont || m_character != m_undoCharacter) {
-        ResetUndo();
-        m_undoFont = m_font;
-        m_undoCharacter = m_character;
-    }
-}
-
 void CFontDevice::tell(const std::string& title, const std::string& text) {
     if (Prompter* asker = prompter())
         asker->tell(title, text, PromptIcon::Exclamation);
@@ -116,9 +108,7 @@ bool CFontDevice::SetHeight(int height) {
 void CFontDevice::rebuilt() {
     SetModified(true);
     // The ring's steps belong to the old layout; the reset keeps the fonts changed.
-    ResetUndo();
-    m_undoFont = m_font;
-    m_undoCharacter = m_character;
+    restartHistory();
     place();
     imageEdited.notify();
     layoutChanged.notify();

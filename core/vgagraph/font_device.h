@@ -7,6 +7,7 @@
 
 #include "common/signal.h"
 #include "image/draw_device.h"
+#include "vgagraph/font.h"
 
 #include <vector>
 
@@ -36,15 +37,14 @@ public:
     bool applyHeightField(int height);
 
     uint8_t GetPixel(int x, int y) const override;
-    void SyncImage() override;
 
     // Widths or the height changed: the character list lays itself out again.
     Signal<> layoutChanged;
 
 protected:
     void StorePixel(int x, int y, uint8_t color) override;
-    bool historyShown() const override {
-        return m_font == m_undoFont && m_character == m_undoCharacter;
+    ImageKey shownImageKey() const override {
+        return m_font < 0 ? kNoImageKey : ImageKey(m_font) * kFontCharacterCount + m_character;
     }
 
 private:
@@ -58,5 +58,4 @@ private:
     std::vector<Bytes>* m_fonts;
     int m_font = 0;
     int m_character = 'A';
-    int m_undoFont = -1, m_undoCharacter = -1;
 };

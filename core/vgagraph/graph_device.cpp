@@ -76,32 +76,16 @@ bool CGraphDevice::Resize(int width, int height) {
     return SetGraphicSize(width, height);
 }
 
-void CGraphDevice::SyncImage() {
-    if (m_current != m_undoIndex) {
-        ResetUndo();
-        m_undoIndex = m_current;
-    }
-}
-
 void CGraphDevice::pictureInserted(int at) {
-    if (m_undoIndex >= at && m_undoIndex >= 0)
-        ++m_undoIndex;
-    undoStateChanged.notify();
+    historyImageInserted(at);
 }
 
 void CGraphDevice::pictureRemoved(int at) {
-    if (m_undoIndex == at) {
-        ResetUndo();
-        m_undoIndex = -1;
-    } else if (m_undoIndex > at) {
-        --m_undoIndex;
-    }
-    undoStateChanged.notify();
+    historyImageRemoved(at);
 }
 
 void CGraphDevice::picturesReplaced() {
-    ResetUndo();
-    m_undoIndex = m_current;
+    restartHistory();
 }
 
 bool dictionaryForFirstPicture(HuffmanDictionary& dictionary, Prompter& prompter,

@@ -29,7 +29,7 @@ public:
     // dropped into the picture shown before.
     void LoadGraphic(int index);
     int current() const { return m_current; }
-    int undoIndex() const { return m_undoIndex; }
+    int undoIndex() const { return int(historyImageKey()); }
 
     // The Width and Height fields. A width that is no multiple of 4 is rounded up. Sizes out of
     // range are refused with "Illegal width!" or "Illegal height!" and change nothing.
@@ -44,7 +44,6 @@ public:
     void picturesReplaced();
 
     uint8_t GetPixel(int x, int y) const override;
-    void SyncImage() override;
 
     // The size of the shown picture changed (the page marks the pictures changed for good: the
     // ring cannot undo it).
@@ -52,7 +51,7 @@ public:
 
 protected:
     void StorePixel(int x, int y, uint8_t color) override;
-    bool historyShown() const override { return m_current == m_undoIndex; }
+    ImageKey shownImageKey() const override { return m_current; }
 
 private:
     IndexedImage* shown();
@@ -61,7 +60,6 @@ private:
 
     PicturePart* m_pictures;
     int m_current = -1;
-    int m_undoIndex = -1;
 };
 
 // Before the first picture goes into an empty archive: the dictionary, asked for with the "Load

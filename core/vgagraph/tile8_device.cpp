@@ -39,14 +39,6 @@ void CTile8Device::SetTile(int tile) {
 }
 
 void CTile8Device::tilesReplaced() {
-    ResetUndo();
-    m_undoTile = m_tile;
+    restartHistory();
     SetTile(m_tile);
-}
-
-void CTile8Device::SyncImage() {
-    if (m_tile != m_undoTile) {
-        ResetUndo();
-        m_undoTile = m_tile;
-    }
 }

@@ -19,14 +19,12 @@ public:
     void tilesReplaced();
 
     uint8_t GetPixel(int x, int y) const override;
-    void SyncImage() override;
 
 protected:
     void StorePixel(int x, int y, uint8_t color) override;
-    bool historyShown() const override { return m_tile == m_undoTile; }
+    ImageKey shownImageKey() const override { return m_tile; }
 
 private:
     Bytes* m_tiles;
     int m_tile = 0;
-    int m_undoTile = -1;
 };

@@ -96,11 +96,7 @@ QString CLoadSaveController::chooseFileFor(const FileDialogRequest& request) {
     const auto kind = dictionary ? GameFileDialog::FindVgaDict : GameFileDialog::FindVgaHead;
     if (m_chooseFile)
         return m_chooseFile(int(kind), {});
-    FileDialogOptions options{QString::fromStdString(request.title),
-                              QString::fromStdString(request.initialName),
-                              QString::fromStdString(request.filter), false,
-                              QString::fromStdString(request.defaultExtension)};
-    return runFileDialog(m_dialogParent, options, {});
+    return runFileDialog(m_dialogParent, fileDialogOptions(request), {});
 }
 
 FileQuestions CLoadSaveController::questions() {
@@ -111,13 +107,8 @@ FileQuestions CLoadSaveController::questions() {
             return std::nullopt;
         return GameFilePath::fromPath(chosen.toStdString());
     };
-    asked.chooseVgaFile =
-        [this](const FileDialogRequest& request) -> std::optional<std::filesystem::path> {
-        QString chosen = chooseFileFor(request);
-        if (chosen.isEmpty())
-            return std::nullopt;
-        return chosen.toStdString();
-    };
+    asked.chooseVgaFile = coreFileChooser(
+        [this](const FileDialogRequest& request) { return chooseFileFor(request); });
     return asked;
 }
 

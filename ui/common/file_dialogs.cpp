@@ -87,6 +87,22 @@ FileDialogOptions fileDialogOptions(GameFileDialog kind) {
     return {};
 }
 
+FileDialogOptions fileDialogOptions(const FileDialogRequest& request) {
+    return {QString::fromStdString(request.title), QString::fromStdString(request.initialName),
+            QString::fromStdString(request.filter), false,
+            QString::fromStdString(request.defaultExtension)};
+}
+
+FileChooser coreFileChooser(std::function<QString(const FileDialogRequest&)> choose) {
+    return [choose = std::move(choose)](
+               const FileDialogRequest& request) -> std::optional<std::filesystem::path> {
+        const QString chosen = choose(request);
+        if (chosen.isEmpty())
+            return std::nullopt;
+        return chosen.toStdString();
+    };
+}
+
 QString caseInsensitivePattern(const QString& pattern) {
     QString out;
     for (QChar c : pattern) {

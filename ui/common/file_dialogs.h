@@ -3,8 +3,12 @@
 // as the program has always had them ("Description|pattern;pattern|...||"), shown with
 // patterns that match without regard to case.
 
+#include "vgagraph/huffman.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -44,6 +48,10 @@ struct FileDialogOptions {
 };
 
 FileDialogOptions fileDialogOptions(GameFileDialog kind);
+// An open dialog the core asks for (a dictionary, a header file).
+FileDialogOptions fileDialogOptions(const FileDialogRequest& request);
+// The core's chooser, answered by `choose` with a path or an empty string for Cancel.
+FileChooser coreFileChooser(std::function<QString(const FileDialogRequest&)> choose);
 
 // "A|a.*;b.*|B|*.x||" -> {"A (…)", "B (…)"}; every pattern is spelled to match any case.
 QStringList qtNameFilters(const QString& filter);

@@ -106,6 +106,17 @@ void CImagePage::setLoadedHere(bool value) {
     m_ownChange = false;
 }
 
+void CImagePage::markChangedForGood() {
+    m_doc.setChanged(m_kind.dataKind, true);
+    m_doc.setLocked(m_kind.dataKind, true);
+}
+
+void CImagePage::partEmptied() {
+    setLoadedHere(false);
+    m_doc.setLocked(m_kind.dataKind, false);
+    m_doc.setChanged(m_kind.dataKind, false);
+}
+
 QLineEdit* CImagePage::addField(const char* caption, int x, int y) {
     auto* label = new QLabel(caption, this);
     label->setGeometry(x, y, 60, 22);

@@ -80,6 +80,12 @@ protected:
     void setTool(int tool);
     // A change of the loaded flag by the page itself is no load.
     virtual void setLoadedHere(bool loaded);
+    // A change the undo ring cannot take back (an image added or removed, a size): the kind
+    // stays changed until it is saved, whatever is undone.
+    void markChangedForGood();
+    // The last image went: no file can hold an empty list, so there is nothing left to save and
+    // the kind is no longer loaded, changed or locked.
+    void partEmptied();
     // Colours follow the palette (and viewPalette()).
     void applyPalette();
     // A number field with its caption ("Width  :") to the left, at (x, y).

@@ -115,14 +115,7 @@ void CImageListPage::showImage(size_t n) {
     if (n == m_current && m_device->shownIndex() == n)
         return;
     m_current = n;
-    m_device->show(n);
-    {
-        const QSignalBlocker block(m_scroll);
-        m_scroll->setValue(int(n));
-    }
-    updateTexts();
-    updateActions();
-    imageShown();
+    refresh(false);
 }
 
 void CImageListPage::updateTexts() {
@@ -168,9 +161,7 @@ void CImageListPage::insertAfterCurrent() {
     m_current = at;
     if (!wasLoaded)
         setLoadedHere(true);
-    // Undoing edits must not make the list look saved.
-    document().setChanged(m_kind.dataKind, true);
-    document().setLocked(m_kind.dataKind, true);
+    markChangedForGood();
     refresh(false);
     document().pageImagesChanged.notify(m_kind.pageKind);
 }
@@ -181,16 +172,10 @@ void CImageListPage::removeCurrent() {
     m_device->DropSelection();
     removeImage(m_current);
     m_device->imageRemoved(m_current);
-    if (imageCount() == 0) {
-        // No file can hold an empty list, so there is nothing left to save: the mark goes
-        // rather than stay locked for good.
-        setLoadedHere(false);
-        document().setLocked(m_kind.dataKind, false);
-        document().setChanged(m_kind.dataKind, false);
-    } else {
-        document().setChanged(m_kind.dataKind, true);
-        document().setLocked(m_kind.dataKind, true);
-    }
+    if (imageCount() == 0)
+        partEmptied();
+    else
+        markChangedForGood();
     refresh(false);
     document().pageImagesChanged.notify(m_kind.pageKind);
 }

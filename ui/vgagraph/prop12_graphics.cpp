@@ -67,7 +67,7 @@ CProp12Graphics::CProp12Graphics(Document& document, QWidget* parent)
     m_chunk->setGeometry(240, 440, 150, 18);
 
     m_device->resized.connect([this] {
-        changedForGood();
+        markChangedForGood();
         m_preview->pictureChanged();
         updateTexts();
         updateCompressedSize();
@@ -105,15 +105,7 @@ void CProp12Graphics::showPicture(int index) {
     if (index < 0 || index >= pictureCount())
         return;
     m_current = index;
-    {
-        const QSignalBlocker block(m_scroll);
-        m_scroll->setValue(index);
-    }
-    m_device->LoadGraphic(index);
-    m_preview->pictureChanged();
-    updateTexts();
-    updateCompressedSize();
-    updateActions();
+    refresh();
 }
 
 void CProp12Graphics::showLast() {
@@ -177,25 +169,14 @@ void CProp12Graphics::pageCommand(int id) {
         removeCurrent();
 }
 
-void CProp12Graphics::changedForGood() {
-    document().setChanged(DataKind::Graphics, true);
-    document().setLocked(DataKind::Graphics, true);
-}
-
 void CProp12Graphics::insertAfterCurrent() {
     Document& doc = document();
     PicturePart& part = doc.graphics.pictures();
     if (pictureCount() == 0) {
         const ::FileChooser chooseDictionary =
-            [this](const FileDialogRequest& request) -> std::optional<std::filesystem::path> {
-            const QString chosen = chooseFile(FileDialogOptions{
-                QString::fromStdString(request.title), QString::fromStdString(request.initialName),
-                QString::fromStdString(request.filter), false,
-                QString::fromStdString(request.defaultExtension)});
-            if (chosen.isEmpty())
-                return std::nullopt;
-            return chosen.toStdString();
-        };
+            coreFileChooser([this](const FileDialogRequest& request) {
+                return chooseFile(fileDialogOptions(request));
+            });
         if (!dictionaryForFirstPicture(doc.graphics.dictionary(), doc.prompter(), chooseDictionary))
             return;
         if (!loaded())
@@ -207,7 +188,7 @@ void CProp12Graphics::insertAfterCurrent() {
     m_current = int(at);
     if (!loaded())
         setLoadedHere(true);
-    changedForGood();
+    markChangedForGood();
     refresh();
 }
 
@@ -219,14 +200,11 @@ void CProp12Graphics::removeCurrent() {
     const int next = removePicture(doc.graphics.pictures(), size_t(m_current));
     m_device->pictureRemoved(m_current);
     if (next < 0) {
-        // No VGAGRAPH can hold a picture table without pictures: there is nothing to save.
-        setLoadedHere(false);
-        doc.setLocked(DataKind::Graphics, false);
-        doc.setChanged(DataKind::Graphics, false);
+        partEmptied();
         m_current = 0;
     } else {
         m_current = next;
-        changedForGood();
+        markChangedForGood();
     }
     refresh();
 }

@@ -50,8 +50,6 @@ private:
     void applySize();
     void insertAfterCurrent();
     void removeCurrent();
-    // Marks the pictures changed for good (until they are saved).
-    void changedForGood();
 
     CGraphDevice* m_device;
     SmallGraphCtrl* m_preview;
