@@ -1,6 +1,7 @@
 #include "vgagraph/font_list_ctrl.h"
 
 #include "common/prompter.h"
+#include "common/qt_images.h"
 #include "vgagraph/font.h"
 
 #include <QMouseEvent>
@@ -78,15 +79,13 @@ void CFontListCtrl::paintEvent(QPaintEvent*) {
     painter.setClipRect(1, 1, contentWidth(), height() - 2);
     painter.translate(1, 1 - m_bar->value());
     const int height = fontHeight(*shown);
+    const Palette colours = fontViewPalette();
     for (size_t item = 0; item < m_layout.characters.size(); ++item) {
         const int character = m_layout.characters[item];
         const IndexedImage glyph = fontCharacterImage(*shown, character);
-        QImage image(glyph.width, glyph.height, QImage::Format_RGB32);
-        for (int y = 0; y < glyph.height; ++y)
-            for (int x = 0; x < glyph.width; ++x)
-                image.setPixel(x, y, glyph.at(x, y) ? kFontInkColor : kFontEmptyColor);
         const QPoint corner(m_layout.cellX(item), m_layout.cellY(item));
-        painter.drawImage(QRect(corner + QPoint(1, 1), QSize(2 * glyph.width, 2 * height)), image);
+        painter.drawImage(QRect(corner + QPoint(1, 1), QSize(2 * glyph.width, 2 * height)),
+                          toQImage(glyph, colours));
         if (character == m_selected) {
             painter.setPen(Qt::white);
             painter.drawRect(QRect(corner, QSize(2 * glyph.width + 2, 2 * height + 2)));
@@ -104,4 +103,11 @@ void CFontListCtrl::mousePressEvent(QMouseEvent* event) {
 void CFontListCtrl::wheelEvent(QWheelEvent* event) {
     m_bar->setValue(m_bar->value() - event->angleDelta().y() / 120 * m_layout.rowHeight);
     event->accept();
+}
+
+Palette fontViewPalette() {
+    Palette colours;
+    for (size_t i = 0; i < colours.colors.size(); ++i)
+        colours[i] = i == 0 ? Rgb{64, 64, 64} : Rgb{255, 64, 64};
+    return colours;
 }

@@ -4,6 +4,7 @@
 // fit. A click selects the character to edit; the selected one is framed.
 
 #include "common/byte_io.h"
+#include "image/palette.h"
 #include "vgagraph/font_list.h"
 
 #include <QWidget>
@@ -52,6 +53,6 @@ private:
     QScrollBar* m_bar;
 };
 
-// The colours the Fonts tab shows a character in: dark grey for 0, red for any other byte.
-constexpr QRgb kFontEmptyColor = 0xFF404040;
-constexpr QRgb kFontInkColor = 0xFFFF4040;
+// The colours the Fonts tab shows a character in, list and editor alike: dark grey for 0, red
+// for any other byte.
+Palette fontViewPalette();

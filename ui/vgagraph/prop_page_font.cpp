@@ -73,10 +73,7 @@ int CPropPageFont::fontCount() const {
 }
 
 Palette CPropPageFont::viewPalette() const {
-    Palette colours;
-    for (size_t i = 0; i < colours.colors.size(); ++i)
-        colours[i] = i == 0 ? Rgb{64, 64, 64} : Rgb{255, 64, 64};
-    return colours;
+    return fontViewPalette();
 }
 
 void CPropPageFont::refresh() {
